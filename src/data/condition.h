@@ -1,0 +1,47 @@
+#pragma once
+// The condition language of Filter and the Find methods, parsed by us into a small tree and
+// evaluated in C++ against a row: user text never reaches the SQL engine.
+//
+//   szint >= 1    kulcs1 = '1' And kulcs2 = '8'    mondat Like "*ser*"    [a] Is Null
+//   Not (szint Between 2 And 3) Or sorszam In (1, 5, 9)
+//
+// Text compares without regard to case but with its accents (si <> sí); a number field
+// compared with a text that holds a number compares as numbers; Null compares as unknown.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/value.h"
+
+namespace qz {
+
+struct Row;
+
+class Condition {
+public:
+    // Parses once; field names are checked against `columns` without regard to case.
+    // Throws DbError Syntax ("... at position N: expected ...") or UnknownField.
+    static Condition Parse(std::string_view text, const std::vector<std::string>& columns);
+
+    // True only when the condition holds (unknown counts as not met).
+    bool Matches(const Row& row) const;
+
+    struct Node;
+
+private:
+    std::shared_ptr<const Node> root_;
+};
+
+// Case-folds ASCII and the accented capitals of Spanish, Hungarian and French; accents stay.
+std::string FoldCase(std::string_view text);
+// <0, 0, >0 comparing folded texts code point by code point (no allocation).
+int CompareFolded(std::string_view a, std::string_view b);
+// The value as a number when it is one or is a text that holds one.
+bool AsNumber(const Value& v, double& out);
+// Field values compared the way conditions and sorts do: numbers numerically (a text
+// holding a number counts as one when the other side is a number), texts folded.
+// Not meant for Null (callers decide what Null means).
+int CompareValues(const Value& a, const Value& b);
+
+}  // namespace qz

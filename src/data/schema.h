@@ -1,0 +1,46 @@
+#pragma once
+// The tables of st_data.mdb. Field order is the order of the columns.
+#include <array>
+#include <string_view>
+
+namespace qz::schema {
+
+inline constexpr std::array<std::string_view, 12> kItemFields = {
+    "sorszam", "sorrend2", "szint", "mondat", "a", "b", "c", "d",
+    "felelet1", "felelet2", "kulcs1", "kulcs2"};
+
+inline constexpr std::array<std::string_view, 8> kFailedFields = {
+    "hiba", "mondat", "a", "b", "c", "d", "felelet1", "felelet2"};
+
+// Unique indexes "sorszam" and "sorrend" are what keep serials and order keys unique;
+// the engine refuses an Update that would break them.
+inline constexpr std::string_view kCreateSql = R"sql(
+CREATE TABLE test1 (
+  sorszam  INTEGER,
+  sorrend2 INTEGER,
+  szint    INTEGER,
+  mondat   TEXT,
+  a        TEXT,
+  b        TEXT,
+  c        TEXT,
+  d        TEXT,
+  felelet1 TEXT,
+  felelet2 TEXT,
+  kulcs1   TEXT,
+  kulcs2   TEXT
+);
+CREATE UNIQUE INDEX sorszam ON test1(sorszam);
+CREATE UNIQUE INDEX sorrend ON test1(sorrend2);
+CREATE TABLE hiba1 (
+  hiba     TEXT,
+  mondat   TEXT,
+  a        TEXT,
+  b        TEXT,
+  c        TEXT,
+  d        TEXT,
+  felelet1 TEXT,
+  felelet2 TEXT
+);
+)sql";
+
+}  // namespace qz::schema

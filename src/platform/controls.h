@@ -1,0 +1,166 @@
+#pragma once
+// The controls the windows are designed with, on top of Qt widgets. Each keeps the design's
+// vocabulary (caption, back colour, boxed, visible) and a Click signal.
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdint>
+
+#include "platform/geometry.h"
+
+namespace qz {
+
+// Design-time setters shared by every control, chainable in the design tables.
+template <class T>
+class Styled {
+public:
+    T& Back(std::uint32_t bgr) { return Palette(QPalette::Window, bgr, true); }
+    T& Fore(std::uint32_t bgr) { return Palette(QPalette::WindowText, bgr, false); }
+    T& Font(const QString& family, double points, bool bold = true) {
+        self().setFont(VbFont(family, points, bold));
+        return self();
+    }
+    T& Size(double points) {
+        QFont f = self().font();
+        f.setPointSizeF(points);
+        self().setFont(f);
+        return self();
+    }
+    T& Bold(bool on = true) {
+        QFont f = self().font();
+        f.setBold(on);
+        self().setFont(f);
+        return self();
+    }
+    T& Hidden() {
+        self().setVisible(false);
+        return self();
+    }
+    T& Disabled() {
+        self().setEnabled(false);
+        return self();
+    }
+
+protected:
+    T& self() { return static_cast<T&>(*this); }
+    T& Palette(QPalette::ColorRole role, std::uint32_t bgr, bool fill) {
+        QPalette pal = self().palette();
+        pal.setColor(role, VbColor(bgr));
+        if (role == QPalette::WindowText) {
+            pal.setColor(QPalette::ButtonText, VbColor(bgr));
+            pal.setColor(QPalette::Text, VbColor(bgr));
+        } else {
+            pal.setColor(QPalette::Button, VbColor(bgr));
+        }
+        self().setPalette(pal);
+        if (fill) self().setAutoFillBackground(true);
+        return self();
+    }
+};
+
+// Shows "&x" as an underlined access letter and "&&" as "&".
+QString MnemonicHtml(const QString& caption);
+// The caption without its access-key markers.
+QString StripMnemonic(const QString& caption);
+
+class Label : public QLabel, public Styled<Label> {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent);
+    void SetCaption(const QString& caption);
+    const QString& Caption() const { return caption_; }
+
+    Label& Boxed();
+    Label& Centred();
+    Label& RightAligned();
+    Label& Wrap();
+    Label& AutoSize();
+    Label& Transparent();
+
+signals:
+    void Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void Fit();
+    QString caption_;
+    bool autoSize_ = false;
+};
+
+class CommandButton : public QPushButton, public Styled<CommandButton> {
+    Q_OBJECT
+public:
+    explicit CommandButton(QWidget* parent);
+    void SetCaption(const QString& caption) { setText(caption); }
+    QString Caption() const { return text(); }
+
+protected:
+    // Enter presses the button that has the focus.
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// The 3-D option button. Buttons sharing a parent exclude each other; a hidden one that is
+// selected clears the others. Selecting one by code counts as a click, as it always has.
+class Option3D : public QRadioButton, public Styled<Option3D> {
+    Q_OBJECT
+public:
+    explicit Option3D(QWidget* parent);
+    bool Value() const { return isChecked(); }
+    void SetValue(bool on);
+
+signals:
+    void Click();
+};
+
+// The 3-D frame and panel: raised borders around a group of controls.
+class Frame3D : public QFrame, public Styled<Frame3D> {
+    Q_OBJECT
+public:
+    explicit Frame3D(QWidget* parent);
+};
+
+// A plain frame with a caption in its top border.
+class GroupFrame : public QGroupBox, public Styled<GroupFrame> {
+    Q_OBJECT
+public:
+    explicit GroupFrame(QWidget* parent);
+};
+
+class Picture : public QLabel, public Styled<Picture> {
+    Q_OBJECT
+public:
+    explicit Picture(QWidget* parent);
+    void SetPicture(const QPixmap& pixmap);
+    const QPixmap& PictureData() const { return picture_; }
+    // Whether this control shows the same picture as another one.
+    bool ShowsPictureOf(const Picture& other) const;
+    Picture& Stretch();
+
+signals:
+    void Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QPixmap picture_;
+};
+
+class TextBox : public QLineEdit, public Styled<TextBox> {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent);
+};
+
+// A menu item whose check mark is set only by its handler: a click does not toggle it.
+QAction* MenuItem(QWidget* owner, const QString& name, const QString& caption);
+void SetChecked(QAction* item, bool on);
+bool IsChecked(const QAction* item);
+
+}  // namespace qz

@@ -1,0 +1,76 @@
+#include "platform/data_link.h"
+
+#include "platform/controls.h"
+
+namespace qz {
+
+DataLink::DataLink(QObject* parent) : QObject(parent) {}
+
+void DataLink::Refresh() {
+    recordset_.reset();
+    database_.reset();
+    error_.reset();
+    try {
+        database_ = Database::Open(DatabaseName.toStdString(), ReadOnly);
+        recordset_ = database_->OpenDynaset(RecordSource.toStdString(), ReadOnly);
+    } catch (const DbError& e) {
+        recordset_.reset();
+        database_.reset();
+        error_ = e;
+        throw;
+    }
+    recordset_->SetSaveOnMove(true);
+    recordset_->SetMoveObserver([this] {
+        ShowCurrent();
+        emit Moved();
+    });
+    ShowCurrent();
+}
+
+void DataLink::OpenAfterLoad() {
+    if (DatabaseName.isEmpty() || RecordSource.isEmpty()) return;
+    try {
+        Refresh();
+    } catch (const DbError&) {
+        // Kept in LastError(): the window reports it when the learner needs the data.
+    }
+}
+
+Recordset& DataLink::GetRecordset() {
+    if (!recordset_) {
+        if (error_) throw *error_;
+        throw DbError(DbError::Code::InvalidOperation, "The data link is not open.");
+    }
+    return *recordset_;
+}
+
+Database& DataLink::GetDatabase() {
+    GetRecordset();
+    return *database_;
+}
+
+void DataLink::Bind(Label* label, const QString& field) {
+    labels_.emplace_back(label, field.toStdString());
+    ShowCurrent();
+}
+
+void DataLink::Bind(TextBox* box, const QString& field) {
+    boxes_.emplace_back(box, field.toStdString());
+    ShowCurrent();
+}
+
+void DataLink::SaveBoundBoxes() {
+    if (!recordset_ || recordset_->GetEditMode() == Recordset::EditMode::None) return;
+    for (auto& [box, field] : boxes_)
+        if (box) recordset_->SetField(field, Value(box->text().toStdString()));
+}
+
+void DataLink::ShowCurrent() {
+    if (!recordset_ || !recordset_->HasCurrent()) return;
+    for (auto& [label, field] : labels_)
+        if (label) label->SetCaption(QString::fromStdString(recordset_->Text(field)));
+    for (auto& [box, field] : boxes_)
+        if (box) box->setText(QString::fromStdString(recordset_->Text(field)));
+}
+
+}  // namespace qz

@@ -1,0 +1,190 @@
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "platform/data_link.h"
+
+namespace qz {
+
+namespace {
+
+// The title bar and borders that the design's outer sizes include.
+constexpr int kBorderPx = 4;
+constexpr int kCaptionPx = 23;
+
+}  // namespace
+
+FormWindow::FormWindow(Form* form)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      form_(form),
+      client_(new QWidget(this)) {
+    setObjectName(form->Name());
+    client_->setObjectName(form->Name() + "_client");
+    client_->setAutoFillBackground(true);
+    setCentralWidget(client_);
+    qApp->installEventFilter(this);
+}
+
+FormWindow::~FormWindow() { qApp->removeEventFilter(this); }
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !form_ || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this) return false;
+    // A key reaches the filter once per widget on its way up; take it only at its target.
+    if (QApplication::focusWidget() && widget != QApplication::focusWidget() && widget != this)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (keyPreview_ && !key->text().isEmpty() && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        form_->Form_KeyPress(key->text().front());
+        if (!form_->IsLoaded()) return true;  // the handler closed the window
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        key->modifiers() == Qt::NoModifier) {
+        // Enter presses the focused button, or else the window's default button.
+        if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            focused && focused->window() == this) {
+            focused->click();
+            return true;
+        }
+        if (default_ && default_->isVisible() && default_->isEnabled()) {
+            default_->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+FormWindow& FormBuilder::Window(const QString& caption, int width, int height,
+                                std::uint32_t back, const QFont& font) {
+    window_->setWindowTitle(caption);
+    window_->setFont(font);
+    window_->SetDesignSize(QSize(width, height));
+    QPalette pal = window_->Client()->palette();
+    pal.setColor(QPalette::Window, VbColor(back));
+    window_->Client()->setPalette(pal);
+    // The menu bar, when there is one, takes its height from this, as it always did.
+    window_->setFixedSize(Twips(width) - 2 * kBorderPx, Twips(height) - kCaptionPx - 2 * kBorderPx);
+    return *window_;
+}
+
+template <class T>
+T& FormBuilder::Place(T* control, const QString& name, int l, int t, int w, int h) {
+    control->setObjectName(name);
+    control->setGeometry(TwipsRect(l, t, w, h));
+    return *control;
+}
+
+Label& FormBuilder::AddLabel(const QString& name, const QString& caption, int l, int t, int w,
+                             int h, QWidget* parent) {
+    auto& label = Place(new Label(parent ? parent : window_->Client()), name, l, t, w, h);
+    label.SetCaption(caption);
+    return label;
+}
+
+CommandButton& FormBuilder::AddButton(const QString& name, const QString& caption, int l, int t,
+                                      int w, int h, QWidget* parent) {
+    auto& button = Place(new CommandButton(parent ? parent : window_->Client()), name, l, t, w, h);
+    button.SetCaption(caption);
+    return button;
+}
+
+Option3D& FormBuilder::AddOption(const QString& name, const QString& caption, int l, int t, int w,
+                                 int h, QWidget* parent) {
+    auto& option = Place(new Option3D(parent ? parent : window_->Client()), name, l, t, w, h);
+    option.setText(caption);
+    return option;
+}
+
+Frame3D& FormBuilder::AddFrame3D(const QString& name, int l, int t, int w, int h, QWidget* parent) {
+    return Place(new Frame3D(parent ? parent : window_->Client()), name, l, t, w, h);
+}
+
+GroupFrame& FormBuilder::AddFrame(const QString& name, const QString& caption, int l, int t, int w,
+                                  int h, QWidget* parent) {
+    auto& frame = Place(new GroupFrame(parent ? parent : window_->Client()), name, l, t, w, h);
+    frame.setTitle(caption);
+    return frame;
+}
+
+Picture& FormBuilder::AddPicture(const QString& name, int l, int t, int w, int h, QWidget* parent) {
+    return Place(new Picture(parent ? parent : window_->Client()), name, l, t, w, h);
+}
+
+TextBox& FormBuilder::AddTextBox(const QString& name, int l, int t, int w, int h, QWidget* parent) {
+    return Place(new TextBox(parent ? parent : window_->Client()), name, l, t, w, h);
+}
+
+QMenu* FormBuilder::AddMenu(const QString& name, const QString& caption, QMenu* parent) {
+    QMenu* menu = parent ? parent->addMenu(caption) : window_->menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+QAction* FormBuilder::AddItem(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* item = MenuItem(window_, name, caption);
+    menu->addAction(item);
+    return item;
+}
+
+Form::Form(QString name) : name_(std::move(name)) {}
+
+Form::~Form() {
+    // The run is over: discard the window without running its unload handler.
+    delete window_;
+}
+
+void Form::Load() {
+    if (window_) return;
+    window_ = new FormWindow(this);
+    FormBuilder builder(window_);
+    Build(builder);
+    Form_Load();
+    if (!window_) return;  // the load handler closed the window again
+    for (DataLink* link : links_) link->OpenAfterLoad();
+}
+
+void Form::Show() {
+    Load();
+    if (!window_) return;
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void Form::Hide() {
+    if (window_) window_->hide();
+}
+
+void Form::Unload() {
+    if (!window_) return;
+    Form_Unload();
+    FormWindow* w = window_;
+    window_ = nullptr;
+    links_.clear();
+    ForgetControls();
+    // A handler may be unloading its own window from inside a control's signal: silence the
+    // controls now and let Qt delete them when the signal has returned.
+    for (QTimer* timer : w->findChildren<QTimer*>()) timer->stop();
+    for (QObject* child : w->findChildren<QObject*>()) child->blockSignals(true);
+    qApp->removeEventFilter(w);
+    w->hide();
+    w->deleteLater();
+}
+
+void Form::SetMousePointer(Qt::CursorShape shape) {
+    if (!window_) return;
+    if (shape == Qt::ArrowCursor)
+        window_->unsetCursor();
+    else
+        window_->setCursor(shape);
+}
+
+}  // namespace qz

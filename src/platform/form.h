@@ -1,0 +1,114 @@
+#pragma once
+// One lifecycle for every window: Show() loads it when needed (builds the controls from the
+// design, runs the load handler, opens its data links) and shows it; Unload() runs the unload
+// handler and discards the controls. The Form object and its members live for the whole run.
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace qz {
+
+class Form;
+class DataLink;
+
+class FormWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FormWindow(Form* form);
+    ~FormWindow() override;
+    QWidget* Client() const { return client_; }
+    void SetDefaultButton(CommandButton* button) { default_ = button; }
+    CommandButton* DefaultButton() const { return default_; }
+    void SetKeyPreview(bool on) { keyPreview_ = on; }
+    bool KeyPreview() const { return keyPreview_; }
+    // The design's outer size in twips, title bar and borders included.
+    QSize DesignSize() const { return designSize_; }
+    void SetDesignSize(QSize twips) { designSize_ = twips; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // No window has a close box: it is left through its own buttons and menus.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Form* form_;
+    QWidget* client_;
+    QPointer<CommandButton> default_;
+    bool keyPreview_ = false;
+    QSize designSize_;
+};
+
+// Places controls on a window by the design's twips; the window's design file reads as a
+// table of these calls.
+class FormBuilder {
+public:
+    explicit FormBuilder(FormWindow* window) : window_(window) {}
+    // Caption, outer size in twips, back colour, default font.
+    FormWindow& Window(const QString& caption, int width, int height, std::uint32_t back,
+                       const QFont& font);
+    FormWindow& Win() { return *window_; }
+
+    Label& AddLabel(const QString& name, const QString& caption, int l, int t, int w, int h,
+                    QWidget* parent = nullptr);
+    CommandButton& AddButton(const QString& name, const QString& caption, int l, int t, int w,
+                             int h, QWidget* parent = nullptr);
+    Option3D& AddOption(const QString& name, const QString& caption, int l, int t, int w, int h,
+                        QWidget* parent = nullptr);
+    Frame3D& AddFrame3D(const QString& name, int l, int t, int w, int h, QWidget* parent = nullptr);
+    GroupFrame& AddFrame(const QString& name, const QString& caption, int l, int t, int w, int h,
+                         QWidget* parent = nullptr);
+    Picture& AddPicture(const QString& name, int l, int t, int w, int h, QWidget* parent = nullptr);
+    TextBox& AddTextBox(const QString& name, int l, int t, int w, int h, QWidget* parent = nullptr);
+
+    QMenu* AddMenu(const QString& name, const QString& caption, QMenu* parent = nullptr);
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
+
+private:
+    template <class T>
+    T& Place(T* control, const QString& name, int l, int t, int w, int h);
+    FormWindow* window_;
+};
+
+class Form {
+public:
+    explicit Form(QString name);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const QString& Name() const { return name_; }
+    bool IsLoaded() const { return window_ != nullptr; }
+    // The window while loaded, else nullptr.
+    FormWindow* Window() const { return window_; }
+
+    void Load();
+    void Show();
+    void Hide();
+    void Unload();
+    void SetMousePointer(Qt::CursorShape shape);
+
+    // Called by the key filter of the window; only with key preview on.
+    virtual void Form_KeyPress(QChar /*key*/) {}
+
+protected:
+    // Builds the controls (the window's design).
+    virtual void Build(FormBuilder& b) = 0;
+    virtual void Form_Load() {}
+    virtual void Form_Unload() {}
+    // Drops the window's pointers to its controls; called right after Form_Unload.
+    virtual void ForgetControls() = 0;
+    // Data links are opened once the load handler has run.
+    void AddDataLink(DataLink* link) { links_.push_back(link); }
+
+private:
+    QString name_;
+    FormWindow* window_ = nullptr;
+    std::vector<DataLink*> links_;
+};
+
+}  // namespace qz

@@ -1,0 +1,77 @@
+#include "shell/program.h"
+
+#include <QAction>
+#include <cmath>
+
+#include "platform/form.h"
+#include "platform/geometry.h"
+#include "practice/spgyak.h"
+#include "shell/form3.h"
+#include "shell/hatter.h"
+#include "shell/lang.h"
+#include "shell/quizorasp.h"
+#include "shell/sobre.h"
+#include "texts/text_table.h"
+
+namespace qz {
+
+Program::Program(Services services)
+    : services_(std::move(services)),
+      lang_(std::make_unique<LangWindow>(*this)),
+      hatter_(std::make_unique<HatterWindow>(*this)),
+      sobre_(std::make_unique<SobreWindow>(*this)),
+      quizorasp_(std::make_unique<QuizoraspWindow>(*this)),
+      form3_(std::make_unique<Form3Window>(*this)),
+      spgyak_(std::make_unique<SpgyakWindow>(*this)) {}
+
+Program::~Program() = default;
+
+void Program::Start() { lang_->Show(); }
+
+QString TextById(std::int16_t id) {
+    const char* text = LookupText(id);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QString Program::TextFor(int offset) const {
+    return TextById(static_cast<std::int16_t>(globals.LanguageBase + offset));
+}
+
+QString TaskCaption(const QString& titleText) {
+    // Identifier 81 is the English block's product name, which every block holds alike.
+    return TextById(81) + "  ----  " + titleText;
+}
+
+void Program::CentreOnScreen(Form& window) {
+    FormWindow* w = window.Window();
+    if (!w) return;
+    const QSize screen = ScreenSizeTwips();
+    const QSize outer = w->DesignSize();
+    // In twips and single precision, as the positions were always computed.
+    const float left = (static_cast<float>(screen.width()) - static_cast<float>(outer.width())) / 2.0f;
+    const float top = (static_cast<float>(screen.height()) - static_cast<float>(outer.height())) / 2.0f;
+    w->move(Twips(static_cast<int>(std::lround(left))), Twips(static_cast<int>(std::lround(top))));
+}
+
+void Program::SetTopmost(Form& window) {
+    if (window.Window()) services_.windowManager.SetTopmost(window.Window());
+}
+
+void Program::ClearTopmost(Form& window) {
+    if (window.Window()) services_.windowManager.ClearTopmost(window.Window());
+}
+
+void Program::ToggleOnTop(Form& window, QAction* item) {
+    // The mark follows the request; the window manager's answer is not read back.
+    if (!item->isChecked()) {
+        SetTopmost(window);
+        item->setChecked(true);
+    } else {
+        ClearTopmost(window);
+        item->setChecked(false);
+    }
+}
+
+void Program::End() { services_.end(); }
+
+}  // namespace qz

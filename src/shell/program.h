@@ -1,0 +1,82 @@
+#pragma once
+// The program object: owns the globals, the platform services and exactly one object per
+// window for the whole run. Windows reach each other through it.
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/services.h"
+#include "shell/globals.h"
+
+class QAction;
+
+namespace qz {
+
+class Form;
+class LangWindow;
+class HatterWindow;
+class SobreWindow;
+class QuizoraspWindow;
+class Form3Window;
+class SpgyakWindow;
+
+struct Services {
+    Dialogs& dialogs;
+    WindowManager& windowManager;
+    RandomSource& random;
+    QString appFolder;            // the program's folder, with its trailing separator
+    std::function<void()> end;    // ends the run at once
+};
+
+class Program {
+public:
+    explicit Program(Services services);
+    ~Program();
+
+    // Opens the language window: the start of every run.
+    void Start();
+
+    Globals globals;
+
+    // The text at this offset in the working language: identifier LanguageBase + offset,
+    // taken as a 16-bit number.
+    QString TextFor(int offset) const;
+    QString AppFolder() const { return services_.appFolder; }
+    void CentreOnScreen(Form& window);
+    void SetTopmost(Form& window);
+    void ClearTopmost(Form& window);
+    // The OnTop menu item: out of the topmost band when checked, into it when not.
+    void ToggleOnTop(Form& window, QAction* item);
+    // Ends the program at once; no window's unload runs.
+    void End();
+
+    Dialogs& dialogs() { return services_.dialogs; }
+    RandomSource& random() { return services_.random; }
+
+    LangWindow& lang() { return *lang_; }
+    HatterWindow& hatter() { return *hatter_; }
+    SobreWindow& sobre() { return *sobre_; }
+    QuizoraspWindow& Quizorasp() { return *quizorasp_; }
+    Form3Window& Form3() { return *form3_; }
+    SpgyakWindow& Spgyak() { return *spgyak_; }
+    // Task windows that this build does not have yet are nullptr.
+    Form* Sptest() { return nullptr; }
+    Form* Hibatst() { return nullptr; }
+    Form* Form1() { return nullptr; }
+
+private:
+    Services services_;
+    std::unique_ptr<LangWindow> lang_;
+    std::unique_ptr<HatterWindow> hatter_;
+    std::unique_ptr<SobreWindow> sobre_;
+    std::unique_ptr<QuizoraspWindow> quizorasp_;
+    std::unique_ptr<Form3Window> form3_;
+    std::unique_ptr<SpgyakWindow> spgyak_;
+};
+
+// The caption of a task window: "Quizora Espańol  ----  " and the window's own title.
+QString TaskCaption(const QString& titleText);
+// The text with this identifier, as stored; empty when the table holds none.
+QString TextById(std::int16_t id);
+
+}  // namespace qz

@@ -1,0 +1,103 @@
+#include "shell/quizorasp.h"
+
+#include "data/shuffle.h"
+#include "practice/spgyak.h"
+#include "shell/form3.h"
+#include "shell/lang.h"
+#include "shell/program.h"
+#include "shell/sobre.h"
+
+namespace qz {
+
+void QuizoraspWindow::Form_Load() {
+    P.CentreOnScreen(*this);
+    P.SetTopmost(*this);
+    c.mnuOnTop->setChecked(true);
+    c.practice->SetValue(true);
+    language();
+    SetMousePointer(Qt::ArrowCursor);
+    P.lang().Unload();
+    P.globals.DatabasePath = P.AppFolder() + "st_data.mdb";
+    c.Data1->DatabaseName = P.globals.DatabasePath;
+}
+
+void QuizoraspWindow::language() {
+    c.activities->SetCaption(P.TextFor(60));
+    c.practice->setText(P.TextFor(31));
+    c.test->setText(P.TextFor(32));
+    c.database->setText(P.TextFor(33));
+    c.change->SetCaption(P.TextFor(74));
+    c.ok->SetCaption(P.TextFor(0));
+    c.Exi->SetCaption(P.TextFor(1));
+    c.mnuhelp->setTitle(P.TextFor(25));
+    c.mnuworklang->setTitle(P.TextFor(28));
+    c.mnuhow->setText(P.TextFor(29));
+    c.mnuabout->setText(P.TextFor(30));
+}
+
+void QuizoraspWindow::ok_Click() {
+    Form* target = nullptr;
+    if (c.practice->Value())
+        target = &P.Spgyak();
+    else if (c.test->Value())
+        target = P.Sptest();
+    else if (c.database->Value())
+        target = P.Form1();
+    if (!target) return;  // that task is not part of this build
+    target->Show();
+    Unload();
+}
+
+void QuizoraspWindow::Exi_Click() { P.End(); }
+
+void QuizoraspWindow::ReportDataProblem(const QString& what) {
+    P.dialogs().MsgBox(what, kMsgStop, Window()->windowTitle());
+}
+
+void QuizoraspWindow::change_Click() {
+    DataLink& link = *c.Data1;
+    try {
+        if (!link.IsOpen()) link.Refresh();
+    } catch (const DbError& e) {
+        ReportDataProblem(QString::fromStdString(e.what()));
+        return;
+    }
+    try {
+        RandomSource& random = P.random();
+        const bool shuffled = ShuffleOrder(link.GetRecordset(), [&random] {
+            random.Randomize();
+            return random.Next();
+        });
+        if (!shuffled) return;  // no items: nothing to reorder
+        link.Refresh();
+        c.change->SetCaption(kShuffledText);
+    } catch (const DbError& e) {
+        try {
+            link.Refresh();
+        } catch (const DbError&) {
+        }
+        ReportDataProblem("The order of the sentences could not be changed; it is as it was "
+                          "before.\n\n" + QString::fromStdString(e.what()));
+    }
+}
+
+void QuizoraspWindow::worklang_Click(int i) {
+    static constexpr std::int16_t kBases[] = {16, 116, 316, 216};
+    for (QAction* item : c.worklang) item->setChecked(false);
+    P.globals.LanguageBase = kBases[i];
+    c.worklang[i]->setChecked(true);
+    language();
+}
+
+void QuizoraspWindow::mnuhow_Click() { P.Form3().Show(); }
+
+void QuizoraspWindow::mnuabout_Click() {
+    SobreWindow& sobre = P.sobre();
+    sobre.Show();
+    sobre.controls().Timer1->stop();
+    sobre.controls().Command1->setVisible(true);
+}
+
+void QuizoraspWindow::mnuOnTop_Click() { P.ToggleOnTop(*this, c.mnuOnTop); }
+
+}  // namespace qz

@@ -51,6 +51,7 @@ public:
 
 private:
     Database(std::string path, sqlite3* db, bool readOnly);
+    void ReloadAfterRollback();
     std::string path_;
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;

@@ -34,10 +34,9 @@ FormWindow::~FormWindow() { qApp->removeEventFilter(this); }
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !form_ || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != this) return false;
-    // A key reaches the filter once per widget on its way up; take it only at its target.
-    if (QApplication::focusWidget() && widget != QApplication::focusWidget() && widget != this)
-        return false;
+    // A key passes the filter once for each widget on its way up: take it at its target only.
+    QWidget* target = focusWidget() ? focusWidget() : this;
+    if (widget != target) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (keyPreview_ && !key->text().isEmpty() && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         form_->Form_KeyPress(key->text().front());
@@ -46,8 +45,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         key->modifiers() == Qt::NoModifier) {
         // Enter presses the focused button, or else the window's default button.
-        if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            focused && focused->window() == this) {
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible()) {
             focused->click();
             return true;
         }

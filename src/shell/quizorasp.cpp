@@ -45,7 +45,8 @@ void QuizoraspWindow::ok_Click() {
         target = P.Form1();
     if (!target) return;  // that task is not part of this build
     target->Show();
-    Unload();
+    // A task window that could not open its data has already handed back to this window.
+    if (target->IsLoaded()) Unload();
 }
 
 void QuizoraspWindow::Exi_Click() { P.End(); }

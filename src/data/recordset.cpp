@@ -1,0 +1,566 @@
+#include "data/recordset.h"
+
+#include <algorithm>
+
+#include "data/condition.h"
+#include "data/database.h"
+#include "data/db_state.h"
+#include "data/recordset_impl.h"
+
+namespace qz {
+namespace {
+
+using Kind = Recordset::Kind;
+using EditMode = Recordset::EditMode;
+
+[[noreturn]] void NoCurrent() {
+    throw DbError(DbError::Code::NoCurrentRecord, "No current record.");
+}
+
+[[noreturn]] void Invalid(const std::string& what) {
+    throw DbError(DbError::Code::InvalidOperation, what);
+}
+
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    return a == b;
+}
+
+struct SortKey {
+    int column;
+    bool desc;
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c += 32;
+    return s;
+}
+
+// "field", "field DESC", "[field] ASC, other": the program's sort strings.
+std::vector<SortKey> ParseSort(const std::string& text, const Recordset::Impl& set) {
+    std::vector<SortKey> keys;
+    std::size_t i = 0;
+    auto fail = [&](std::size_t at, const std::string& expected) {
+        throw DbError(DbError::Code::Syntax, "Syntax error in sort at position " +
+                                                 std::to_string(at + 1) + ": expected " +
+                                                 expected);
+    };
+    auto skipSpace = [&]() {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    };
+    for (;;) {
+        skipSpace();
+        std::string name;
+        if (i < text.size() && text[i] == '[') {
+            const auto close = text.find(']', i + 1);
+            if (close == std::string::npos) fail(i, "a closing ]");
+            name = text.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            const std::size_t start = i;
+            while (i < text.size() && text[i] != ',' && text[i] != ' ' && text[i] != '\t') ++i;
+            name = text.substr(start, i - start);
+            if (name.empty()) fail(start, "a field name");
+        }
+        SortKey key{set.FieldOrThrow(name), false};
+        skipSpace();
+        if (i < text.size() && text[i] != ',') {
+            const std::size_t start = i;
+            while (i < text.size() && text[i] != ',' && text[i] != ' ' && text[i] != '\t') ++i;
+            const std::string word = Lower(text.substr(start, i - start));
+            if (word == "desc") key.desc = true;
+            else if (word != "asc") fail(start, "ASC, DESC or ','");
+            skipSpace();
+        }
+        keys.push_back(key);
+        if (i >= text.size()) break;
+        if (text[i] != ',') fail(i, "','");
+        ++i;
+    }
+    return keys;
+}
+
+}  // namespace
+
+// ---- Impl --------------------------------------------------------------------------
+
+Recordset::Impl::Impl(std::shared_ptr<Database> database, Kind k, bool readOnlySet,
+                      engine::TablePtr data, std::vector<RowPtr> rowList)
+    : db(std::move(database)), kind(k), readOnly(readOnlySet), table(std::move(data)),
+      rows(std::move(rowList)) {
+    live = rows.size();
+    StandOnFirst();
+    db->Internal().Register(this);
+}
+
+Recordset::Impl::~Impl() { db->Internal().Unregister(this); }
+
+bool Recordset::Impl::HasCurrent() const {
+    return !bof && !eof && cur >= 0 && static_cast<std::size_t>(cur) < rows.size() &&
+           rows[cur] != nullptr;
+}
+
+void Recordset::Impl::StandOnFirst() {
+    Compact();
+    if (live == 0) {
+        bof = eof = true;
+        cur = -1;
+    } else {
+        bof = eof = false;
+        cur = 0;
+    }
+}
+
+// Drops the rows deleted through this set once the position has left them.
+void Recordset::Impl::Compact() {
+    if (live == rows.size()) return;
+    std::ptrdiff_t newCur = -1;
+    std::vector<RowPtr> kept;
+    kept.reserve(live);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (static_cast<std::ptrdiff_t>(k) == cur && rows[k]) newCur = static_cast<std::ptrdiff_t>(kept.size());
+        if (rows[k]) kept.push_back(rows[k]);
+    }
+    rows = std::move(kept);
+    if (eof) cur = static_cast<std::ptrdiff_t>(rows.size());
+    else if (bof) cur = -1;
+    else cur = newCur;
+}
+
+int Recordset::Impl::FieldOrThrow(const std::string& name) const {
+    for (std::size_t c = 0; c < table->columns.size(); ++c)
+        if (engine::SameName(table->columns[c], name)) return static_cast<int>(c);
+    throw DbError(DbError::Code::UnknownField,
+                  "Unknown field name: '" + name + "' (table " + table->name + ")");
+}
+
+void Recordset::Impl::Reload() {
+    const std::int64_t keep = HasCurrent() ? rows[cur]->rowid : -1;
+    table = db->Internal().LoadTable(table->name);
+    if (kind == Kind::Table && index >= 0) rows = *table->IndexOrder(index);
+    else rows = table->rows;
+    live = rows.size();
+    mode = EditMode::None;
+    wroteInTxn = false;
+    ownRows = false;
+    StandOnFirst();
+    for (std::size_t k = 0; k < rows.size() && keep >= 0; ++k)
+        if (rows[k]->rowid == keep) cur = static_cast<std::ptrdiff_t>(k);
+}
+
+// ---- Recordset ---------------------------------------------------------------------
+
+Recordset::Recordset(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Recordset::~Recordset() = default;
+
+Recordset::Kind Recordset::GetKind() const { return impl_->kind; }
+const std::string& Recordset::TableName() const { return impl_->table->name; }
+const std::vector<std::string>& Recordset::FieldNames() const { return impl_->table->columns; }
+
+int Recordset::FieldIndex(const std::string& name) const {
+    for (std::size_t c = 0; c < impl_->table->columns.size(); ++c)
+        if (engine::SameName(impl_->table->columns[c], name)) return static_cast<int>(c);
+    return -1;
+}
+
+bool Recordset::Bof() const { return impl_->bof; }
+bool Recordset::Eof() const { return impl_->eof; }
+bool Recordset::HasCurrent() const { return impl_->HasCurrent(); }
+bool Recordset::NoMatch() const { return impl_->noMatch; }
+long Recordset::RecordCount() const { return static_cast<long>(impl_->live); }
+
+long Recordset::AbsolutePosition() const {
+    if (!impl_->HasCurrent()) return -1;
+    long n = 0;
+    for (std::ptrdiff_t k = 0; k < impl_->cur; ++k)
+        if (impl_->rows[k]) ++n;
+    return n;
+}
+
+namespace {
+
+// Every move: save a pending edit first when the set asks for it (the data link), and tell
+// the observer afterwards, also when the move failed.
+template <class F>
+void Moving(Recordset& rs, Recordset::Impl& m, F&& body) {
+    struct Notify {
+        Recordset::Impl& m;
+        ~Notify() {
+            if (m.observer) m.observer();
+        }
+    } notify{m};
+    if (m.saveOnMove && m.mode != EditMode::None) rs.Update();
+    body();
+}
+
+// Lands on rows[k]: a successful move, which drops an unsaved edit as the engine did.
+void Land(Recordset::Impl& m, std::ptrdiff_t k) {
+    m.cur = k;
+    m.bof = m.eof = false;
+    m.mode = EditMode::None;
+    m.Compact();
+}
+
+}  // namespace
+
+void Recordset::MoveFirst() {
+    Impl& m = *impl_;
+    Moving(*this, m, [&] {
+        for (std::size_t k = 0; k < m.rows.size(); ++k)
+            if (m.rows[k]) return Land(m, static_cast<std::ptrdiff_t>(k));
+        m.bof = m.eof = true;
+        NoCurrent();
+    });
+}
+
+void Recordset::MoveLast() {
+    Impl& m = *impl_;
+    Moving(*this, m, [&] {
+        for (std::size_t k = m.rows.size(); k-- > 0;)
+            if (m.rows[k]) return Land(m, static_cast<std::ptrdiff_t>(k));
+        m.bof = m.eof = true;
+        NoCurrent();
+    });
+}
+
+void Recordset::MoveNext() {
+    Impl& m = *impl_;
+    Moving(*this, m, [&] {
+        if (m.eof) NoCurrent();
+        const std::ptrdiff_t from = m.bof ? -1 : m.cur;
+        for (std::size_t k = static_cast<std::size_t>(from + 1); k < m.rows.size(); ++k)
+            if (m.rows[k]) return Land(m, static_cast<std::ptrdiff_t>(k));
+        m.mode = EditMode::None;
+        m.eof = true;
+        m.bof = m.live == 0;
+        m.Compact();
+        m.cur = static_cast<std::ptrdiff_t>(m.rows.size());
+    });
+}
+
+void Recordset::MovePrevious() {
+    Impl& m = *impl_;
+    Moving(*this, m, [&] {
+        if (m.bof) NoCurrent();
+        const std::ptrdiff_t from = m.eof ? static_cast<std::ptrdiff_t>(m.rows.size()) : m.cur;
+        for (std::ptrdiff_t k = from - 1; k >= 0; --k)
+            if (m.rows[k]) return Land(m, k);
+        m.mode = EditMode::None;
+        m.bof = true;
+        m.eof = m.live == 0;
+        m.Compact();
+        m.cur = -1;
+    });
+}
+
+namespace {
+
+void Find(Recordset& rs, Recordset::Impl& m, const std::string& condition, bool forward,
+          bool fromEnd) {
+    Moving(rs, m, [&] {
+        const Condition c = Condition::Parse(condition, m.table->columns);
+        const auto n = static_cast<std::ptrdiff_t>(m.rows.size());
+        std::ptrdiff_t k;
+        if (forward) k = fromEnd ? 0 : (m.bof ? 0 : (m.eof ? n : m.cur + 1));
+        else k = fromEnd ? n - 1 : (m.eof ? n - 1 : (m.bof ? -1 : m.cur - 1));
+        for (; k >= 0 && k < n; k += forward ? 1 : -1) {
+            if (m.rows[k] && c.Matches(*m.rows[k])) {
+                m.noMatch = false;
+                return Land(m, k);
+            }
+        }
+        m.noMatch = true;  // the position stays where it was
+    });
+}
+
+}  // namespace
+
+void Recordset::FindFirst(const std::string& condition) { Find(*this, *impl_, condition, true, true); }
+void Recordset::FindNext(const std::string& condition) { Find(*this, *impl_, condition, true, false); }
+void Recordset::FindLast(const std::string& condition) { Find(*this, *impl_, condition, false, true); }
+void Recordset::FindPrevious(const std::string& condition) {
+    Find(*this, *impl_, condition, false, false);
+}
+
+void Recordset::SetIndex(const std::string& indexName) {
+    Impl& m = *impl_;
+    if (m.kind != Kind::Table) Invalid("Only a table record set has an index");
+    int found = -1;
+    for (std::size_t i = 0; i < m.table->indexes.size(); ++i)
+        if (engine::SameName(m.table->indexes[i].name, indexName)) found = static_cast<int>(i);
+    if (found < 0) Invalid("'" + indexName + "' isn't an index in table " + m.table->name);
+    Moving(*this, m, [&] {
+        m.index = found;
+        m.indexName = m.table->indexes[found].name;
+        m.mode = EditMode::None;
+        if (!m.ownRows) {
+            m.rows = *m.table->IndexOrder(found);
+        } else {
+            std::vector<RowPtr> kept;
+            for (auto& r : m.rows)
+                if (r) kept.push_back(r);
+            const auto& ix = m.table->indexes[found];
+            std::sort(kept.begin(), kept.end(), [&ix](const RowPtr& a, const RowPtr& b) {
+                return engine::IndexLess(*a, *b, ix);
+            });
+            m.rows = std::move(kept);
+        }
+        m.live = m.rows.size();
+        m.StandOnFirst();
+    });
+}
+
+const std::string& Recordset::Index() const { return impl_->indexName; }
+
+void Recordset::Seek(const std::string& op, const Value& key) {
+    Impl& m = *impl_;
+    if (m.kind != Kind::Table) Invalid("Seek needs a table record set");
+    if (m.index < 0) Invalid("Seek without a current index");
+    enum { Eq, Lt, Le, Gt, Ge } how;
+    if (op == "=") how = Eq;
+    else if (op == "<") how = Lt;
+    else if (op == "<=") how = Le;
+    else if (op == ">") how = Gt;
+    else if (op == ">=") how = Ge;
+    else Invalid("Seek with the comparison '" + op + "'");
+    Moving(*this, m, [&] {
+        const int col = m.table->indexes[m.index].columns.empty()
+                            ? -1
+                            : m.table->indexes[m.index].columns.front();
+        if (col < 0) Invalid("Seek on an index without columns");
+        // A key given as text holding a number seeks a number in a column of numbers, and
+        // a number seeks its text in a column of texts.
+        Value k = key;
+        const RowPtr* sample = nullptr;
+        for (const auto& r : m.rows)
+            if (r && !IsNull(r->values[col])) { sample = &r; break; }
+        if (sample) {
+            const bool numbers = !std::holds_alternative<std::string>((*sample)->values[col]);
+            double d;
+            if (numbers && std::holds_alternative<std::string>(k) && AsNumber(k, d)) {
+                const auto asInt = static_cast<std::int64_t>(d);
+                if (static_cast<double>(asInt) == d) k = asInt;
+                else k = d;
+            } else if (!numbers && !IsNull(k) && !std::holds_alternative<std::string>(k)) {
+                k = ToText(k);
+            }
+        }
+        auto cmp = [&](const RowPtr& r) { return engine::OrderCompare(r->values[col], k); };
+        const auto n = static_cast<std::ptrdiff_t>(m.rows.size());
+        std::ptrdiff_t hit = -1;
+        if (how == Eq || how == Ge || how == Gt) {
+            for (std::ptrdiff_t i = 0; i < n && hit < 0; ++i) {
+                if (!m.rows[i]) continue;
+                const int c = cmp(m.rows[i]);
+                if (c == 0 && how != Gt) hit = i;
+                else if (c > 0) {
+                    if (how != Eq) hit = i;
+                    break;
+                }
+            }
+        } else {
+            for (std::ptrdiff_t i = n - 1; i >= 0 && hit < 0; --i) {
+                if (!m.rows[i]) continue;
+                const int c = cmp(m.rows[i]);
+                if (c == 0 && how == Le) hit = i;
+                else if (c < 0) {
+                    hit = i;
+                    break;
+                }
+            }
+        }
+        if (hit < 0) {
+            m.noMatch = true;
+            return;
+        }
+        m.noMatch = false;
+        Land(m, hit);
+    });
+}
+
+std::unique_ptr<Recordset> Recordset::CreateSnapshot() const {
+    const Impl& m = *impl_;
+    std::vector<RowPtr> out;
+    out.reserve(m.live);
+    if (!Filter.empty()) {
+        const Condition c = Condition::Parse(Filter, m.table->columns);
+        for (const auto& r : m.rows)
+            if (r && c.Matches(*r)) out.push_back(r);
+    } else {
+        for (const auto& r : m.rows)
+            if (r) out.push_back(r);
+    }
+    if (!Sort.empty()) {
+        const auto keys = ParseSort(Sort, m);
+        if (keys.size() == 1 && !keys[0].desc) {
+            const int c = keys[0].column;
+            std::stable_sort(out.begin(), out.end(), [c](const RowPtr& a, const RowPtr& b) {
+                return engine::OrderCompare(a->values[c], b->values[c]) < 0;
+            });
+        } else {
+            std::stable_sort(out.begin(), out.end(), [&keys](const RowPtr& a, const RowPtr& b) {
+                for (const auto& k : keys) {
+                    const int r = engine::OrderCompare(a->values[k.column], b->values[k.column]);
+                    if (r != 0) return k.desc ? r > 0 : r < 0;
+                }
+                return false;
+            });
+        }
+    }
+    return std::make_unique<Recordset>(
+        std::make_unique<Impl>(m.db, Kind::Snapshot, true, m.table, std::move(out)));
+}
+
+Value Recordset::Field(const std::string& name) const {
+    const Impl& m = *impl_;
+    const int c = m.FieldOrThrow(name);
+    if (m.mode != EditMode::None) return m.buffer[c];
+    if (!m.HasCurrent()) {
+        if (!m.bof && !m.eof && m.cur >= 0 && !m.rows[m.cur])
+            throw DbError(DbError::Code::NoCurrentRecord, "Record is deleted.");
+        NoCurrent();
+    }
+    return m.rows[m.cur]->values[c];
+}
+
+std::string Recordset::Text(const std::string& name) const { return ToText(Field(name)); }
+
+void Recordset::SetField(const std::string& name, const Value& value) {
+    Impl& m = *impl_;
+    const int c = m.FieldOrThrow(name);
+    if (m.mode == EditMode::None) Invalid("A field can be set only after Edit or AddNew");
+    m.buffer[c] = value;
+    m.changed[c] = true;
+}
+
+namespace {
+
+void CheckWritable(const Recordset::Impl& m) {
+    if (m.kind == Kind::Snapshot) Invalid("A snapshot cannot be changed");
+    if (m.readOnly)
+        throw DbError(DbError::Code::ReadOnly,
+                      "The record set of " + m.table->name + " in '" + m.db->Path() +
+                          "' is read-only");
+}
+
+}  // namespace
+
+void Recordset::Edit() {
+    Impl& m = *impl_;
+    CheckWritable(m);
+    if (!m.HasCurrent()) NoCurrent();
+    m.buffer = m.rows[m.cur]->values;
+    m.buffer.resize(m.table->columns.size());
+    m.changed.assign(m.table->columns.size(), false);
+    m.mode = EditMode::Edit;
+}
+
+void Recordset::AddNew() {
+    Impl& m = *impl_;
+    CheckWritable(m);
+    m.buffer.assign(m.table->columns.size(), Value{});
+    m.changed.assign(m.table->columns.size(), false);
+    m.mode = EditMode::AddNew;
+}
+
+void Recordset::Update() {
+    Impl& m = *impl_;
+    if (m.mode == EditMode::None) Invalid("Update without AddNew or Edit");
+    CheckWritable(m);
+    auto& state = m.db->Internal();
+    std::vector<int> cols;
+    std::vector<Value> vals;
+    if (m.mode == EditMode::Edit) {
+        if (!m.HasCurrent()) NoCurrent();
+        const Row& old = *m.rows[m.cur];
+        for (std::size_t c = 0; c < m.buffer.size(); ++c) {
+            if (m.changed[c] && (c >= old.values.size() || !SameValue(m.buffer[c], old.values[c]))) {
+                cols.push_back(static_cast<int>(c));
+                vals.push_back(m.buffer[c]);
+            }
+        }
+        if (cols.empty()) {
+            m.mode = EditMode::None;
+            return;
+        }
+        // A refused write throws here and leaves the set in edit mode with its changes.
+        RowPtr stored = state.Write(Database::State::WriteOp::Update, *m.table, old.rowid, cols, vals);
+        m.mode = EditMode::None;
+        m.ownRows = true;
+        if (state.inTxn) m.wroteInTxn = true;
+        m.rows[m.cur] = stored;
+        if (m.kind == Kind::Table && m.index >= 0) {
+            // A table set keeps its index order: the record moves to its place and stays current.
+            const auto& ix = m.table->indexes[m.index];
+            m.rows.erase(m.rows.begin() + m.cur);
+            auto at = std::upper_bound(m.rows.begin(), m.rows.end(), stored,
+                                       [&ix](const RowPtr& a, const RowPtr& b) {
+                                           if (!b) return false;
+                                           return a && engine::IndexLess(*a, *b, ix);
+                                       });
+            m.cur = at - m.rows.begin();
+            m.rows.insert(at, stored);
+        }
+        return;
+    }
+
+    for (std::size_t c = 0; c < m.buffer.size(); ++c) {
+        if (m.changed[c]) {
+            cols.push_back(static_cast<int>(c));
+            vals.push_back(m.buffer[c]);
+        }
+    }
+    RowPtr stored = state.Write(Database::State::WriteOp::Insert, *m.table, 0, cols, vals);
+    m.mode = EditMode::None;
+    m.ownRows = true;
+    if (state.inTxn) m.wroteInTxn = true;
+    // The record current before AddNew stays current.
+    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(m.rows.size());
+    if (m.kind == Kind::Table) {
+        at = 0;
+        const auto n = static_cast<std::ptrdiff_t>(m.rows.size());
+        while (at < n) {
+            const RowPtr& r = m.rows[at];
+            const bool before = !r || (m.index >= 0
+                                           ? !engine::IndexLess(*stored, *r, m.table->indexes[m.index])
+                                           : r->rowid < stored->rowid);
+            if (!before) break;
+            ++at;
+        }
+    }
+    m.rows.insert(m.rows.begin() + at, stored);
+    ++m.live;
+    if (m.eof) m.cur = static_cast<std::ptrdiff_t>(m.rows.size());
+    else if (!m.bof && at <= m.cur) ++m.cur;
+}
+
+void Recordset::CancelUpdate() {
+    Impl& m = *impl_;
+    if (m.mode == EditMode::None) Invalid("CancelUpdate without AddNew or Edit");
+    m.mode = EditMode::None;
+}
+
+Recordset::EditMode Recordset::GetEditMode() const { return impl_->mode; }
+
+void Recordset::Delete() {
+    Impl& m = *impl_;
+    CheckWritable(m);
+    if (!m.HasCurrent()) NoCurrent();
+    m.mode = EditMode::None;
+    auto& state = m.db->Internal();
+    state.Write(Database::State::WriteOp::Delete, *m.table, m.rows[m.cur]->rowid, {}, {});
+    if (state.inTxn) m.wroteInTxn = true;
+    m.ownRows = true;
+    m.rows[m.cur] = nullptr;  // current but unreadable until a move
+    --m.live;
+}
+
+void Recordset::SetSaveOnMove(bool on) { impl_->saveOnMove = on; }
+void Recordset::SetMoveObserver(std::function<void()> observer) {
+    impl_->observer = std::move(observer);
+}
+
+const std::shared_ptr<Database>& Recordset::GetDatabase() const { return impl_->db; }
+
+}  // namespace qz

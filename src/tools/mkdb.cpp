@@ -1,0 +1,89 @@
+// quizora_mkdb [--if-absent] CONTENT_DIR DB_PATH
+// Writes the item database from the text files in CONTENT_DIR. An existing database holds a
+// learner's data: it is never overwritten (--if-absent keeps it quietly, otherwise refused).
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include <unistd.h>
+
+#include "data/content.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: quizora_mkdb [--if-absent] CONTENT_DIR DB_PATH\n";
+    return 2;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool ifAbsent = false;
+    int i = 1;
+    if (i < argc && std::string(argv[i]) == "--if-absent") {
+        ifAbsent = true;
+        ++i;
+    }
+    if (argc - i != 2) return Usage();
+    const std::string contentDir = argv[i];
+    const std::string dbPath = argv[i + 1];
+
+    if (Exists(dbPath)) {
+        if (ifAbsent) {
+            std::cout << dbPath << ": exists; kept as it is\n";
+            return 0;
+        }
+        std::cerr << dbPath << ": exists already; it is not overwritten\n";
+        return 1;
+    }
+
+    std::vector<qz::ContentItem> items;
+    try {
+        items = qz::ReadContentFolder(contentDir);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+
+    // Build beside the target and put it in place only when complete, so a failure or a
+    // kill never leaves a half-written database under the real name.
+    const std::string tmp = dbPath + ".building-" + std::to_string(::getpid());
+    std::remove(tmp.c_str());
+    std::remove((tmp + "-journal").c_str());
+    try {
+        qz::BuildDatabase(tmp, items);
+    } catch (const std::exception& e) {
+        std::remove(tmp.c_str());
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    // link() refuses an existing target, so a database that appeared meanwhile is kept.
+    if (::link(tmp.c_str(), dbPath.c_str()) != 0) {
+        const int err = errno;
+        std::remove(tmp.c_str());
+        if (err == EEXIST) {
+            if (ifAbsent) {
+                std::cout << dbPath << ": exists; kept as it is\n";
+                return 0;
+            }
+            std::cerr << dbPath << ": exists already; it is not overwritten\n";
+            return 1;
+        }
+        std::cerr << dbPath << ": cannot be written: " << std::strerror(err) << "\n";
+        return 1;
+    }
+    std::remove(tmp.c_str());
+    std::cout << dbPath << ": written with " << items.size() << " items\n";
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "support/app_fixture.h"
+
+#include "shell/lang.h"
+#include "shell/quizorasp.h"
+#include "shell/sobre.h"
+
+namespace qz::testing {
+
+void TestProgram::StartToMainMenu(std::int16_t base) {
+    program->Start();
+    LangWindow& lang = program->lang();
+    switch (base) {
+        case 116: lang.Command6_Click(); break;
+        case 216: lang.Command5_Click(); break;
+        case 316: lang.Command2_Click(); break;
+        default: lang.Command1_Click(); break;
+    }
+    // The splash hands over at its first timer tick.
+    QTRY_VERIFY_WITH_TIMEOUT(program->Quizorasp().IsLoaded() && !program->sobre().IsLoaded(), 5000);
+    Settle();
+}
+
+}  // namespace qz::testing

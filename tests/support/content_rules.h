@@ -1,0 +1,379 @@
+#pragma once
+// Rules that the items in content/ must keep so that every menu of the practice and the test
+// finds enough items. Each rule returns every violation it finds, one readable line each, so
+// that a teacher sees all broken items at once.
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/content.h"
+
+namespace qz::rules {
+
+using Violations = std::vector<std::string>;
+
+// "10-verbos.txt:17 (serial 16)"; hand-made items have no file.
+inline std::string Where(const ContentItem& it) {
+    const std::string serial = "serial " + std::to_string(it.sorszam);
+    if (it.file.empty()) return serial;
+    return std::filesystem::path(it.file).filename().string() + ":" + std::to_string(it.line) +
+           " (" + serial + ")";
+}
+
+inline std::string Join(const Violations& v) {
+    std::string out;
+    for (const auto& s : v) out += "\n  " + s;
+    return out;
+}
+
+inline std::string Trim(std::string_view s) {
+    const char* ws = " \t\r\n\v\f";
+    const auto b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(ws);
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// Lower case for ASCII and the Latin-1 capitals (Á É Í Ó Ú Ü Ñ among them), enough to compare
+// Spanish texts; other bytes stay as they are.
+inline std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            const auto n = static_cast<unsigned char>(out[i + 1]);
+            if (n >= 0x80 && n <= 0x9E && n != 0x97) out[i + 1] = static_cast<char>(n + 32);
+            ++i;
+        }
+    }
+    return out;
+}
+
+inline std::string Folded(std::string_view s) { return Lower(Trim(s)); }
+
+inline std::size_t Utf8Length(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// --- the Topic menu of the practice --------------------------------------------------------
+
+struct Topic {
+    const char* name;
+    const char* kulcs1;
+    const char* kulcs2;  // nullptr: any
+};
+
+inline const std::vector<Topic>& Topics() {
+    static const std::vector<Topic> topics = {
+        {"Verbs", "1", nullptr},
+        {"Verbs: ser/estar/haber", "1", "1"},
+        {"Verbs: tenses", "1", "2"},
+        {"Verbs: moods", "1", "3"},
+        {"Verbs: auxiliaries/modals", "1", "4"},
+        {"Verbs: infinitive/gerund/participle", "1", "8"},
+        {"Verbs: periphrasis", "1", "6"},
+        {"Verbs: vocabulary", "1", "7"},
+        {"Nouns", "2", nullptr},
+        {"Adjectives", "3", nullptr},
+        {"Adverbs", "4", nullptr},
+        {"Quantity", "5", nullptr},
+        {"Linking words", "6", nullptr},
+        {"Pronouns", "7", nullptr},
+        {"Prepositions", "8", nullptr},
+        {"Comparison", "a", "2"},
+        {"Idioms", "9", nullptr},
+        {"Word order", "a", "1"},
+    };
+    return topics;
+}
+
+inline bool Selects(const Topic& t, const ContentItem& it) {
+    return it.kulcs1 == t.kulcs1 && (!t.kulcs2 || it.kulcs2 == t.kulcs2);
+}
+
+inline constexpr std::size_t kMinPerTopic = 20;
+
+// Every topic of the menu offers enough items, and so do verbs in general (kulcs2 "0", which
+// the editor writes and no sub-topic selects).
+inline Violations CheckTopicSizes(const std::vector<ContentItem>& items) {
+    Violations v;
+    auto count = [&](auto pred) {
+        return static_cast<std::size_t>(std::count_if(items.begin(), items.end(), pred));
+    };
+    for (const auto& t : Topics()) {
+        const auto n = count([&](const ContentItem& it) { return Selects(t, it); });
+        if (n < kMinPerTopic)
+            v.push_back(std::string("topic \"") + t.name + "\" (kulcs1 '" + t.kulcs1 + "'" +
+                        (t.kulcs2 ? std::string(", kulcs2 '") + t.kulcs2 + "'" : "") + ") holds " +
+                        std::to_string(n) + " items, needs " + std::to_string(kMinPerTopic));
+    }
+    const auto general =
+        count([](const ContentItem& it) { return it.kulcs1 == "1" && it.kulcs2 == "0"; });
+    if (general < kMinPerTopic)
+        v.push_back("verbs in general (kulcs1 '1', kulcs2 '0') hold " + std::to_string(general) +
+                    " items, needs " + std::to_string(kMinPerTopic));
+    return v;
+}
+
+// An item that no topic selects is never practised by topic. A verb also needs a kulcs2 that
+// the editor writes: "0" or one of the sub-topics ("5" in particular selects nothing).
+inline Violations CheckTopicKeys(const std::vector<ContentItem>& items) {
+    static const std::set<std::string> verbKeys = {"0", "1", "2", "3", "4", "6", "7", "8"};
+    Violations v;
+    for (const auto& it : items) {
+        const bool inTopic = std::any_of(Topics().begin(), Topics().end(),
+                                         [&](const Topic& t) { return Selects(t, it); });
+        if (!inTopic)
+            v.push_back(Where(it) + ": kulcs1 '" + it.kulcs1 + "', kulcs2 '" + it.kulcs2 +
+                        "' belongs to no topic");
+        else if (it.kulcs1 == "1" && !verbKeys.count(it.kulcs2))
+            v.push_back(Where(it) + ": verb with kulcs2 '" + it.kulcs2 +
+                        "', which no verb sub-topic uses (0, 1, 2, 3, 4, 6, 7, 8)");
+    }
+    return v;
+}
+
+// --- levels, the "Level:" selection, counts -------------------------------------------------
+
+inline constexpr std::size_t kMinItems = 550;
+inline constexpr std::size_t kMinPerLevel = 120;
+inline constexpr std::size_t kMinKulcs2Nine = 20;
+
+inline Violations CheckItemCount(const std::vector<ContentItem>& items) {
+    if (items.size() >= kMinItems) return {};
+    return {"there are " + std::to_string(items.size()) + " items, needs at least " +
+            std::to_string(kMinItems)};
+}
+
+inline Violations CheckLevels(const std::vector<ContentItem>& items) {
+    Violations v;
+    std::map<int, std::size_t> perLevel{{1, 0}, {2, 0}, {3, 0}};
+    for (const auto& it : items) {
+        if (it.szint < 1 || it.szint > 3)
+            v.push_back(Where(it) + ": szint " + std::to_string(it.szint) + " is not 1, 2 or 3");
+        else
+            ++perLevel[it.szint];
+    }
+    for (const auto& [level, n] : perLevel)
+        if (n < kMinPerLevel)
+            v.push_back("level " + std::to_string(level) + " holds " + std::to_string(n) +
+                        " items, needs " + std::to_string(kMinPerLevel));
+    return v;
+}
+
+// kulcs2 "9" is a selection of its own; only topics that ignore kulcs2 can carry it without
+// moving the item out of a verb sub-topic or out of Comparison / Word order.
+inline Violations CheckKulcs2Nine(const std::vector<ContentItem>& items) {
+    Violations v;
+    std::size_t n = 0;
+    for (const auto& it : items) {
+        if (it.kulcs2 != "9") continue;
+        ++n;
+        if (it.kulcs1.size() != 1 || it.kulcs1[0] < '2' || it.kulcs1[0] > '9')
+            v.push_back(Where(it) + ": kulcs2 '9' with kulcs1 '" + it.kulcs1 +
+                        "'; only kulcs1 '2' to '9' ignore kulcs2");
+    }
+    if (n < kMinKulcs2Nine)
+        v.push_back(std::to_string(n) + " items carry kulcs2 '9', needs " +
+                    std::to_string(kMinKulcs2Nine));
+    return v;
+}
+
+// --- serials and order keys -----------------------------------------------------------------
+
+inline Violations CheckSerials(const std::vector<ContentItem>& items) {
+    Violations v;
+    std::map<int, const ContentItem*> seen;
+    for (const auto& it : items) {
+        if (it.sorszam < 1 || it.sorszam > 32767)
+            v.push_back(Where(it) + ": sorszam outside 1..32767");
+        auto [pos, fresh] = seen.emplace(it.sorszam, &it);
+        if (!fresh) v.push_back(Where(it) + ": sorszam also used at " + Where(*pos->second));
+    }
+    if (seen.empty()) return v;
+    if (seen.begin()->first != 1) v.push_back("no item has sorszam 1");
+    // The random draw skips serials that hold no item; real data must have such a gap.
+    const int largest = seen.rbegin()->first;
+    if (largest >= 1 && static_cast<std::size_t>(largest) == seen.size() &&
+        seen.begin()->first == 1)
+        v.push_back("serials run 1.." + std::to_string(largest) + " without a gap");
+    return v;
+}
+
+// The starting points of practice and test search for the first sorrend2 above these.
+inline const std::vector<int>& StartThresholds() {
+    static const std::vector<int> t = {0,    280,  560,  840,  1120, 1400,
+                                       1680, 1960, 2240, 2500, 2750};
+    return t;
+}
+
+inline Violations CheckOrderKeys(const std::vector<ContentItem>& items) {
+    Violations v;
+    std::map<int, const ContentItem*> seen;
+    for (const auto& it : items) {
+        if (it.sorrend2 < 1 || it.sorrend2 > 3000)
+            v.push_back(Where(it) + ": sorrend2 " + std::to_string(it.sorrend2) +
+                        " is outside 1..3000");
+        auto [pos, fresh] = seen.emplace(it.sorrend2, &it);
+        if (!fresh)
+            v.push_back(Where(it) + ": sorrend2 " + std::to_string(it.sorrend2) +
+                        " also used at " + Where(*pos->second));
+    }
+    const auto& t = StartThresholds();
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const int lo = t[i];
+        const int hi = i + 1 < t.size() ? t[i + 1] : 3000;
+        const bool any = std::any_of(items.begin(), items.end(), [&](const ContentItem& it) {
+            return it.sorrend2 > lo && it.sorrend2 <= hi;
+        });
+        if (!any)
+            v.push_back("no item has sorrend2 in (" + std::to_string(lo) + ", " +
+                        std::to_string(hi) + "]: starting point " + std::to_string(i + 1) +
+                        " finds nothing of its own");
+    }
+    return v;
+}
+
+// --- each item's texts ----------------------------------------------------------------------
+
+// Exactly one gap, written with exactly five underscores.
+inline Violations CheckGap(const std::vector<ContentItem>& items) {
+    Violations v;
+    const std::string gap = kGap;
+    for (const auto& it : items) {
+        std::size_t runs = 0, gaps = 0;
+        for (std::size_t i = 0; i < it.mondat.size();) {
+            if (it.mondat[i] != '_') {
+                ++i;
+                continue;
+            }
+            const auto end = it.mondat.find_first_not_of('_', i);
+            const auto len = (end == std::string::npos ? it.mondat.size() : end) - i;
+            ++runs;
+            if (len == gap.size()) ++gaps;
+            i += len;
+        }
+        if (gaps != 1 || runs != 1)
+            v.push_back(Where(it) + ": mondat must hold one gap \"" + gap +
+                        "\" and no other underscores: \"" + it.mondat + "\"");
+    }
+    return v;
+}
+
+inline Violations CheckChoices(const std::vector<ContentItem>& items) {
+    Violations v;
+    for (const auto& it : items) {
+        const std::string* choice[4] = {&it.a, &it.b, &it.c, &it.d};
+        for (int i = 0; i < 4; ++i) {
+            if (Trim(*choice[i]).empty())
+                v.push_back(Where(it) + ": choice " + char('A' + i) + " is empty");
+            for (int j = i + 1; j < 4; ++j)
+                if (!Trim(*choice[i]).empty() && Folded(*choice[i]) == Folded(*choice[j]))
+                    v.push_back(Where(it) + ": choices " + char('A' + i) + " and " +
+                                char('A' + j) + " are the same (\"" + *choice[i] + "\")");
+        }
+    }
+    return v;
+}
+
+inline Violations CheckRightLetter(const std::vector<ContentItem>& items) {
+    Violations v;
+    for (const auto& it : items)
+        if (it.felelet2 != "A" && it.felelet2 != "B" && it.felelet2 != "C" && it.felelet2 != "D")
+            v.push_back(Where(it) + ": felelet2 \"" + it.felelet2 +
+                        "\" is not one of the capitals A, B, C, D");
+    return v;
+}
+
+inline constexpr std::size_t kMaxSolutionLength = 40;
+
+// The solution names the right choice, optionally with a short note: "sé (presente de saber)".
+inline Violations CheckSolutionText(const std::vector<ContentItem>& items) {
+    Violations v;
+    for (const auto& it : items) {
+        const std::string& s = it.felelet1;
+        if (s.empty()) {
+            v.push_back(Where(it) + ": felelet1 is empty");
+            continue;
+        }
+        if (Utf8Length(s) > kMaxSolutionLength)
+            v.push_back(Where(it) + ": felelet1 has " + std::to_string(Utf8Length(s)) +
+                        " characters, at most " + std::to_string(kMaxSolutionLength) + ": \"" +
+                        s + "\"");
+        const std::string* right = nullptr;
+        if (it.felelet2.size() == 1 && it.felelet2[0] >= 'A' && it.felelet2[0] <= 'D') {
+            const std::string* choice[4] = {&it.a, &it.b, &it.c, &it.d};
+            right = choice[it.felelet2[0] - 'A'];
+        }
+        if (!right) continue;  // the letter rule reports it
+        const bool plain = s == *right;
+        const bool noted = s.size() > right->size() + 3 && s.compare(0, right->size(), *right) == 0 &&
+                           s.compare(right->size(), 2, " (") == 0 && s.back() == ')';
+        if (!plain && !noted)
+            v.push_back(Where(it) + ": felelet1 \"" + s + "\" is not the right choice " +
+                        it.felelet2 + " \"" + *right + "\" (optionally followed by \" (...)\")");
+    }
+    return v;
+}
+
+inline Violations CheckDuplicateSentences(const std::vector<ContentItem>& items) {
+    Violations v;
+    std::map<std::string, const ContentItem*> seen;
+    for (const auto& it : items) {
+        auto [pos, fresh] = seen.emplace(Folded(it.mondat), &it);
+        if (!fresh)
+            v.push_back(Where(it) + ": same sentence as " + Where(*pos->second) + ": \"" +
+                        it.mondat + "\"");
+    }
+    return v;
+}
+
+// A learner who always picks the same letter must not score well.
+inline Violations CheckLetterSpread(const std::vector<ContentItem>& items) {
+    Violations v;
+    if (items.empty()) return v;
+    std::map<std::string, std::size_t> n{{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}};
+    for (const auto& it : items)
+        if (n.count(it.felelet2)) ++n[it.felelet2];
+    for (const auto& [letter, count] : n) {
+        // 20% <= count / size <= 30%, in whole numbers
+        if (count * 5 < items.size() || count * 10 > items.size() * 3)
+            v.push_back("letter " + letter + " is right in " + std::to_string(count) + " of " +
+                        std::to_string(items.size()) + " items; keep each letter within 20-30%");
+    }
+    return v;
+}
+
+// --- reading --------------------------------------------------------------------------------
+
+struct Content {
+    std::vector<ContentItem> items;
+    std::string error;  // the reader's message when a line is malformed
+};
+
+// content/ read once per test program.
+inline const Content& LoadContent() {
+    static const Content content = [] {
+        Content c;
+        try {
+            c.items = ReadContentFolder(QUIZORA_CONTENT_DIR);
+        } catch (const std::exception& e) {
+            c.error = e.what();
+        }
+        return c;
+    }();
+    return content;
+}
+
+}  // namespace qz::rules

@@ -1,0 +1,358 @@
+// The application shell: texts, start-up, the main menu, About and How-to, the topmost band.
+#include <QTest>
+#include <QWindow>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "platform/app_folder.h"
+#include "platform/real_services.h"
+#include "practice/spgyak.h"
+#include "shell/form3.h"
+#include "shell/hatter.h"
+#include "shell/lang.h"
+#include "shell/quizorasp.h"
+#include "shell/sobre.h"
+#include "support/app_fixture.h"
+#include "texts/text_table.h"
+#include "texts/titles.h"
+
+namespace qz {
+namespace {
+
+using testing::Item;
+using testing::TestProgram;
+
+QString Utf8(const char* s) { return QString::fromUtf8(s); }
+
+TEST(Texts, EveryBlockHoldsTheSameOffsetsAndTwoRowsLieOutside) {
+    std::set<int> ids;
+    for (const TextEntry& e : AllTexts()) ids.insert(e.id);
+    EXPECT_EQ(AllTexts().size(), 306u);
+    for (int base : {16, 116, 216, 316}) {
+        for (int offset = 0; offset < 100; ++offset) {
+            const bool expected = offset <= 16 || (offset >= 25 && offset <= 63) ||
+                                  (offset >= 65 && offset <= 68) || (offset >= 74 && offset <= 89);
+            EXPECT_EQ(ids.count(base + offset) == 1, expected) << "identifier " << base + offset;
+        }
+    }
+    EXPECT_STREQ(LookupText(416), "Pesetas");
+    EXPECT_STREQ(LookupText(516), "TRANSLATE: US Dollars");
+}
+
+TEST(Texts, OddLettersAndDoubleMarkersAreKeptAsTheyStand) {
+    struct Case { int id; const char* text; };
+    const Case cases[] = {
+        {16 + 44, "Ver&bs_&Tenses"},
+        {116 + 43, "Ige_&Ser/Estar/&Haber"},
+        {316 + 30, "&Ŕ propos de ..."},
+        {316 + 34, "&Paramčtres"},
+        {216 + 10, "&Último"},
+        {16 + 65, "Quizora Espańol"},
+        {16 + 79, "This record doesn't exist. Press \"Enter\" or click the \"Next\" button ag"},
+        {116 + 1, "KILÉ&P"},
+        {216 + 82, "No hay oraciones de este tipo. Elija otro tema."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8(LookupText(c.id)), Utf8(c.text)) << c.id;
+}
+
+TEST(Texts, TextForAddsOffsetAsSixteenBitNumber) {
+    TestProgram t;
+    Program& p = *t.program;
+    p.globals.LanguageBase = 116;
+    EXPECT_EQ(p.TextFor(80).left(25), Utf8("Ez volt az utolsó rekord."));
+    p.globals.LanguageBase = 216;
+    EXPECT_EQ(p.TextFor(0), "&ACEPTAR");
+    // 32767 + 1 wraps to -32768, which holds no text.
+    p.globals.LanguageBase = 32767;
+    EXPECT_EQ(p.TextFor(1), QString());
+}
+
+TEST(Texts, TaskTitlesAndCaptionRule) {
+    EXPECT_EQ(TaskCaption(*TitleFor(TaskWindow::Practice, 116)), Utf8("Quizora Espańol  ----  Gyakorlás"));
+    EXPECT_EQ(TaskCaption(*TitleFor(TaskWindow::FailedItems, 16)), Utf8("Quizora Espańol  ----  Failed items"));
+    EXPECT_EQ(*TitleFor(TaskWindow::FailedItems, 216), Utf8("Soluciones erróneas"));
+    EXPECT_EQ(*TitleFor(TaskWindow::Test, 316), "Test");
+    EXPECT_FALSE(TitleFor(TaskWindow::Database, 516).has_value());
+}
+
+TEST(AppFolder, ExactlyOneTrailingSeparator) {
+    EXPECT_EQ(AppFolderFrom("/"), "/");
+    EXPECT_EQ(AppFolderFrom("/opt/quizora"), "/opt/quizora/");
+    EXPECT_EQ(AppFolderFrom("/opt/quizora/"), "/opt/quizora/");
+}
+
+TEST(StartUp, LanguageChoiceSplashAndMainMenu) {
+    TestProgram t({Item(1, 10)});
+    Program& p = *t.program;
+    p.Start();
+    ASSERT_TRUE(p.lang().IsLoaded());
+    EXPECT_TRUE(p.hatter().IsLoaded());
+    EXPECT_TRUE(p.hatter().Window()->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(p.lang().Window()->windowTitle(), Utf8("Quizora  Español"));
+    EXPECT_FALSE(p.lang().controls().Command3->isEnabled());
+    EXPECT_FALSE(p.lang().controls().Command4->isEnabled());
+
+    // Enter presses the button that has the focus.
+    p.lang().controls().Command6->setFocus();
+    QTest::keyClick(p.lang().controls().Command6, Qt::Key_Return);
+    EXPECT_EQ(p.globals.LanguageBase, 116);
+    EXPECT_EQ(p.lang().Window()->cursor().shape(), Qt::WaitCursor);
+    ASSERT_TRUE(p.sobre().IsLoaded());
+    EXPECT_EQ(p.sobre().Window()->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(p.sobre().Window()->windowTitle(), Utf8("Névjegy"));
+    EXPECT_FALSE(p.sobre().controls().Command1->isVisible());
+
+    QTRY_VERIFY_WITH_TIMEOUT(p.Quizorasp().IsLoaded(), 5000);
+    TestProgram::Settle();
+    EXPECT_FALSE(p.sobre().IsLoaded());
+    EXPECT_FALSE(p.lang().IsLoaded());
+    EXPECT_EQ(p.globals.SplashFlag, 1);
+    EXPECT_EQ(p.globals.DatabasePath, QString::fromStdString(t.DatabaseFile()));
+    auto& m = p.Quizorasp().controls();
+    EXPECT_EQ(p.Quizorasp().Window()->windowTitle(), Utf8("QUIZORA ESPAÑOL"));
+    EXPECT_EQ(m.Exi->text(), Utf8("KILÉ&P"));
+    EXPECT_TRUE(m.practice->Value());
+    EXPECT_FALSE(m.database->isVisible());
+    EXPECT_TRUE(m.mnuOnTop->isChecked());
+    EXPECT_EQ(p.Quizorasp().Window()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(t.windowManager.calls,
+              QStringList({"SetTopmost lang", "SetTopmost sobre", "SetTopmost Quizorasp"}));
+    EXPECT_TRUE(m.Data1->IsOpen());
+}
+
+TEST(MainMenu, WorkingLanguageRelabelsAtOnce) {
+    TestProgram t({Item(1, 10)});
+    t.StartToMainMenu(16);
+    auto& m = t.program->Quizorasp().controls();
+    EXPECT_TRUE(m.worklang[0]->isChecked());
+    m.worklang[2]->trigger();  // Français
+    EXPECT_EQ(t.program->globals.LanguageBase, 316);
+    EXPECT_EQ(m.Exi->text(), "&QUITTER");
+    EXPECT_EQ(m.mnuabout->text(), Utf8("&Ŕ propos de ..."));
+    EXPECT_EQ(t.program->Quizorasp().Window()->windowTitle(), Utf8("QUIZORA ESPAÑOL"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m.worklang[i]->isChecked(), i == 2) << i;
+
+    // A window opened later speaks the new language.
+    m.ok->click();
+    TestProgram::Settle();
+    ASSERT_TRUE(t.program->Spgyak().IsLoaded());
+    EXPECT_FALSE(t.program->Quizorasp().IsLoaded());
+    EXPECT_EQ(t.program->Spgyak().Window()->windowTitle(), Utf8("Quizora Espańol  ----  Exercice"));
+}
+
+TEST(MainMenu, EnterPressesOkAndEndStopsWithoutUnloading) {
+    TestProgram t({Item(1, 10)});
+    t.StartToMainMenu();
+    auto& m = t.program->Quizorasp().controls();
+    // The test task is not part of this build: OK leaves the main menu as it is.
+    m.test->SetValue(true);
+    m.ok->click();
+    EXPECT_TRUE(t.program->Quizorasp().IsLoaded());
+
+    m.practice->SetValue(true);
+    // Focus on an option button: Enter goes to the default button.
+    m.practice->setFocus();
+    QTest::keyClick(m.practice, Qt::Key_Return);
+    TestProgram::Settle();
+    EXPECT_TRUE(t.program->Spgyak().IsLoaded());
+
+    t.program->Spgyak().Command6_Click();
+    TestProgram::Settle();
+    ASSERT_TRUE(t.program->Quizorasp().IsLoaded());
+    EXPECT_TRUE(t.program->Quizorasp().controls().practice->Value());
+    t.program->Quizorasp().controls().Exi->click();
+    EXPECT_EQ(t.endCalls, 1);
+    EXPECT_TRUE(t.program->Quizorasp().IsLoaded());
+}
+
+TEST(AboutWindow, OnDemandStaysOpenAnimatesAndShowsTheInformation) {
+    TestProgram t({Item(1, 10)});
+    t.StartToMainMenu(216);
+    t.program->Quizorasp().controls().mnuabout->trigger();
+    SobreWindow& s = t.program->sobre();
+    ASSERT_TRUE(s.IsLoaded());
+    auto& c = s.controls();
+    EXPECT_TRUE(c.Command1->isVisible());
+    EXPECT_FALSE(c.Timer1->isActive());
+    EXPECT_NE(s.Window()->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(s.Window()->windowTitle(), "Acerca de");
+    EXPECT_EQ(c.Command1->text(), "&ACEPTAR");
+    QTest::qWait(150);  // longer than the splash tick: it must not close by itself
+    EXPECT_TRUE(s.IsLoaded());
+    EXPECT_TRUE(t.program->Quizorasp().IsLoaded());
+
+    // Frames run 3, 4, 5, 3.
+    EXPECT_TRUE(c.Image1->ShowsPictureOf(*c.Image3));
+    Picture* expected[] = {c.Image4, c.Image5, c.Image3};
+    for (Picture* frame : expected) {
+        s.Timer2_Timer();
+        EXPECT_TRUE(c.Image1->ShowsPictureOf(*frame));
+    }
+
+    QTest::mouseClick(c.Image2, Qt::LeftButton);
+    ASSERT_EQ(t.dialogs.MsgBoxes().size(), 1u);
+    const auto box = t.dialogs.MsgBoxes()[0];
+    EXPECT_EQ(box.title, "Mi ez?");
+    EXPECT_EQ(box.style, kMsgInformation);
+    const QStringList parts = box.text.split("\r\n");
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_TRUE(parts[0].endsWith(':'));
+    EXPECT_TRUE(parts[1].startsWith(QString(6, ' ')) && !parts[1].startsWith(QString(7, ' ')));
+    EXPECT_TRUE(parts[2].startsWith(QString(14, ' ')) && !parts[2].startsWith(QString(15, ' ')));
+    EXPECT_TRUE(parts[3].startsWith(QString(15, ' ') + "E-mail: "));
+
+    c.Command1->click();
+    TestProgram::Settle();
+    EXPECT_FALSE(s.IsLoaded());
+    EXPECT_TRUE(t.program->Quizorasp().IsLoaded());
+}
+
+TEST(HowToWindow, FixedHungarianParagraphsAndOk) {
+    TestProgram t({Item(1, 10)});
+    t.StartToMainMenu(316);
+    t.program->Quizorasp().controls().mnuhow->trigger();
+    Form3Window& f = t.program->Form3();
+    ASSERT_TRUE(f.IsLoaded());
+    EXPECT_EQ(f.Window()->windowTitle(), "How to ...");
+    const QString first = f.controls().Label1->Caption();
+    const QString second = f.controls().Label2->Caption();
+    EXPECT_TRUE(first.startsWith(QString(7, ' ')) && first[7] != ' ');
+    EXPECT_TRUE(second.startsWith(QString(8, ' ')) && second[8] != ' ');
+    EXPECT_TRUE(first.contains(QString(171, ' ') + "G") && !first.contains(QString(172, ' ')));
+    EXPECT_TRUE(second.contains(QString(49, ' ') + "T") && !second.contains(QString(50, ' ')));
+    EXPECT_TRUE(t.windowManager.calls.contains("SetTopmost Form3"));
+    f.controls().Command1->click();
+    TestProgram::Settle();
+    EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST(OnTop, ToggleAsksTheWindowManagerAndMovesNothing) {
+    TestProgram t({Item(1, 10)});
+    t.StartToMainMenu();
+    QuizoraspWindow& m = t.program->Quizorasp();
+    QWidget* w = m.Window();
+    const QRect before = w->geometry();
+    const WId id = w->winId();
+    t.windowManager.calls.clear();
+
+    m.controls().mnuOnTop->trigger();
+    EXPECT_FALSE(m.controls().mnuOnTop->isChecked());
+    EXPECT_FALSE(w->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    m.controls().mnuOnTop->trigger();
+    EXPECT_TRUE(m.controls().mnuOnTop->isChecked());
+    EXPECT_TRUE(w->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(t.windowManager.calls, QStringList({"ClearTopmost Quizorasp", "SetTopmost Quizorasp"}));
+    EXPECT_EQ(w->geometry(), before);
+    EXPECT_EQ(w->winId(), id);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST(OnTop, RealWindowManagerKeepsTheNativeWindow) {
+    QWidget w;
+    w.setGeometry(50, 60, 200, 100);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const WId id = w.winId();
+    const QRect before = w.geometry();
+    QtWindowManager manager;
+    manager.SetTopmost(&w);
+    EXPECT_TRUE(w.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    manager.ClearTopmost(&w);
+    EXPECT_FALSE(w.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w.winId(), id);
+    EXPECT_EQ(w.geometry(), before);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(CentreOnScreen, LargerThanTheScreenGoesNegative) {
+    TestProgram t;
+    Program& p = *t.program;
+    p.globals.LanguageBase = 16;
+    p.Form3().Load();
+    FormWindow* w = p.Form3().Window();
+    const QSize screen = ScreenSizeTwips();
+    w->SetDesignSize(QSize(screen.width() + 3000, screen.height() + 1000));
+    p.CentreOnScreen(p.Form3());
+    EXPECT_EQ(w->pos(), QPoint(Twips(-1500), Twips(-500)));
+    w->SetDesignSize(QSize(6000, 3000));
+    p.CentreOnScreen(p.Form3());
+    EXPECT_EQ(w->pos(), QPoint(Twips((screen.width() - 6000) / 2), Twips((screen.height() - 3000) / 2)));
+}
+
+std::vector<int> OrderKeys(const std::string& path) {
+    auto db = Database::Open(path);
+    auto rs = db->CreateSnapshot("test1");
+    std::vector<int> keys;
+    for (; !rs->Eof(); rs->MoveNext()) keys.push_back(static_cast<int>(std::get<std::int64_t>(rs->Field("sorrend2"))));
+    return keys;
+}
+
+TEST(Shuffle, LabelClickGivesNewOrderAndSaysSo) {
+    TestProgram t({Item(1, 100), Item(2, 200), Item(3, 300)});
+    t.StartToMainMenu(116);
+    // Draws 1500 (taken next: steps down), 1500 again -> 1499, and 1.
+    t.random.values = {0.4997, 0.4997, 0.0};
+    auto& m = t.program->Quizorasp().controls();
+    QTest::mouseClick(m.change, Qt::LeftButton);
+    EXPECT_EQ(OrderKeys(t.DatabaseFile()), (std::vector<int>{1500, 1499, 1}));
+    EXPECT_EQ(t.random.randomizeCount, 3);
+    EXPECT_EQ(m.change->Caption(), QuizoraspWindow::kShuffledText);
+    EXPECT_TRUE(t.dialogs.MsgBoxes().empty());
+    // The next relabelling brings text 74 back.
+    m.worklang[3]->trigger();
+    EXPECT_EQ(m.change->Caption(), t.program->TextFor(74));
+}
+
+TEST(Shuffle, EmptyTableLeavesLabelAndTable) {
+    TestProgram t;
+    t.StartToMainMenu();
+    auto& m = t.program->Quizorasp().controls();
+    const QString before = m.change->Caption();
+    t.program->Quizorasp().change_Click();
+    EXPECT_EQ(m.change->Caption(), before);
+    EXPECT_TRUE(t.dialogs.MsgBoxes().empty());
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(BadDatabase, MissingOrDamagedFileIsReportedAndNothingIsWritten) {
+    // Missing: the shuffle and the practice say so, the main menu stays usable, no file appears.
+    {
+        TestProgram t({}, false);
+        t.StartToMainMenu();
+        t.program->Quizorasp().change_Click();
+        t.program->Quizorasp().controls().ok->click();
+        TestProgram::Settle();
+        const auto boxes = t.dialogs.MsgBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const auto& box : boxes) {
+            EXPECT_TRUE(box.text.contains(QString::fromStdString(t.DatabaseFile()))) << box.text.toStdString();
+            EXPECT_EQ(box.style, kMsgStop);
+        }
+        EXPECT_TRUE(t.program->Quizorasp().IsLoaded());
+        EXPECT_FALSE(t.program->Spgyak().IsLoaded());
+        EXPECT_FALSE(std::filesystem::exists(t.DatabaseFile()));
+    }
+    // Damaged or empty: the same, and the file keeps every byte.
+    for (const std::string content : {std::string(), std::string("not a database, just text\n")}) {
+        TestProgram t({}, false);
+        { std::ofstream(t.DatabaseFile(), std::ios::binary) << content; }
+        t.StartToMainMenu();
+        t.program->Quizorasp().controls().ok->click();
+        TestProgram::Settle();
+        ASSERT_EQ(t.dialogs.MsgBoxes().size(), 1u);
+        EXPECT_TRUE(t.dialogs.MsgBoxes()[0].text.contains(QString::fromStdString(t.DatabaseFile())));
+        EXPECT_TRUE(t.program->Quizorasp().IsLoaded());
+        EXPECT_EQ(FileBytes(t.DatabaseFile()), content);
+    }
+}
+
+}  // namespace
+}  // namespace qz

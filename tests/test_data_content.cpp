@@ -38,6 +38,7 @@ TEST_F(Content, EverySentenceHasOneGap) { Expect(rules::CheckGap); }
 TEST_F(Content, ChoicesAreFilledAndDistinct) { Expect(rules::CheckChoices); }
 TEST_F(Content, RightLetterIsACapital) { Expect(rules::CheckRightLetter); }
 TEST_F(Content, SolutionTextNamesTheRightChoice) { Expect(rules::CheckSolutionText); }
+TEST_F(Content, TextsAreUtf8) { Expect(rules::CheckEncoding); }
 TEST_F(Content, NoSentenceTwice) { Expect(rules::CheckDuplicateSentences); }
 TEST_F(Content, RightLettersAreSpreadEvenly) { Expect(rules::CheckLetterSpread); }
 
@@ -85,6 +86,8 @@ TEST(ContentRules, CatchHandMadeBrokenItems) {
              v[1].felelet1 = "á (ñ" + std::string(36, 'x') + ")";  // 41 characters
          }},
         {"empty felelet1", rules::CheckSolutionText, [](auto& v) { v[1].felelet1 = ""; }},
+        {"Latin-1 byte", rules::CheckEncoding, [](auto& v) { v[1].b = "peque\xF1o"; }},
+        {"overlong UTF-8", rules::CheckEncoding, [](auto& v) { v[1].mondat += "\xC0\xAF"; }},
         {"duplicate serial", rules::CheckSerials, [](auto& v) { v[1].sorszam = 1; }},
         {"serial beyond 16 bits", rules::CheckSerials, [](auto& v) { v[1].sorszam = 32768; }},
         {"sorrend2 out of range", rules::CheckOrderKeys, [](auto& v) { v[1].sorrend2 = 3001; }},
@@ -124,7 +127,7 @@ TEST(ContentRules, CatchHandMadeBrokenItems) {
     for (Rule r : {rules::CheckTopicSizes, rules::CheckTopicKeys, rules::CheckLevels,
                    rules::CheckKulcs2Nine, rules::CheckSerials, rules::CheckOrderKeys,
                    rules::CheckGap, rules::CheckChoices, rules::CheckRightLetter,
-                   rules::CheckSolutionText, rules::CheckDuplicateSentences,
+                   rules::CheckSolutionText, rules::CheckEncoding, rules::CheckDuplicateSentences,
                    rules::CheckLetterSpread})
         ASSERT_EQ(rules::Join(r(clean)), "");
 

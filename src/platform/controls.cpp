@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace qz {
 
@@ -129,6 +130,14 @@ void Option3D::SetValue(bool on) {
     if (on == isChecked()) return;
     setChecked(on);
     if (on) emit Click();
+}
+
+void Option3D::SetCaption(const QString& caption) {
+    if (designWidth_ < 0) designWidth_ = QRadioButton::width();
+    setText(caption);
+    int width = std::max(designWidth_, sizeHint().width());
+    if (parentWidget()) width = std::min(width, parentWidget()->width() - x() - 2);
+    resize(std::max(width, designWidth_), height());
 }
 
 Frame3D::Frame3D(QWidget* parent) : QFrame(parent) {

@@ -50,12 +50,9 @@ protected:
     T& Palette(QPalette::ColorRole role, std::uint32_t bgr, bool fill) {
         QPalette pal = self().palette();
         pal.setColor(role, VbColor(bgr));
-        if (role == QPalette::WindowText) {
-            pal.setColor(QPalette::ButtonText, VbColor(bgr));
-            pal.setColor(QPalette::Text, VbColor(bgr));
-        } else {
-            pal.setColor(QPalette::Button, VbColor(bgr));
-        }
+        // A button's face is its back colour; a container's fore colour stays its own and
+        // does not reach the buttons inside it.
+        if (role == QPalette::Window) pal.setColor(QPalette::Button, VbColor(bgr));
         self().setPalette(pal);
         if (fill) self().setAutoFillBackground(true);
         return self();
@@ -113,9 +110,14 @@ public:
     explicit Option3D(QWidget* parent);
     bool Value() const { return isChecked(); }
     void SetValue(bool on);
+    // Widens the button for a longer caption, as far as its container allows.
+    void SetCaption(const QString& caption);
 
 signals:
     void Click();
+
+private:
+    int designWidth_ = -1;
 };
 
 // The 3-D frame and panel: raised borders around a group of controls.

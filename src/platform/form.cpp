@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/data_link.h"
 
@@ -15,6 +16,7 @@ namespace {
 // The title bar and borders that the design's outer sizes include.
 constexpr int kBorderPx = 4;
 constexpr int kCaptionPx = 23;
+constexpr int kFitMarginPx = 12;
 
 }  // namespace
 
@@ -30,6 +32,24 @@ FormWindow::FormWindow(Form* form)
 }
 
 FormWindow::~FormWindow() { qApp->removeEventFilter(this); }
+
+void FormWindow::FitToDesign() {
+    // Menus keep the desktop's own font, not the window's design font.
+    if (menuWidget()) menuBar()->setFont(QApplication::font());
+    const int menu = menuWidget() ? menuBar()->sizeHint().height() : 0;
+    // The design's outer size less the title bar and borders, and less the menu bar, which
+    // took its height from it too. The design fonts are only matched in metrics, so the
+    // window also grows to hold every control, shown or hidden, with a small margin.
+    int width = Twips(designSize_.width()) - 2 * kBorderPx;
+    int height = Twips(designSize_.height()) - kCaptionPx - 2 * kBorderPx - menu;
+    for (QObject* child : client_->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child)) {
+            width = std::max(width, w->geometry().right() + 1 + kFitMarginPx);
+            height = std::max(height, w->geometry().bottom() + 1 + kFitMarginPx);
+        }
+    }
+    setFixedSize(width, height + menu);
+}
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !form_ || !watched->isWidgetType()) return false;
@@ -67,8 +87,6 @@ FormWindow& FormBuilder::Window(const QString& caption, int width, int height,
     QPalette pal = window_->Client()->palette();
     pal.setColor(QPalette::Window, VbColor(back));
     window_->Client()->setPalette(pal);
-    // The menu bar, when there is one, takes its height from this, as it always did.
-    window_->setFixedSize(Twips(width) - 2 * kBorderPx, Twips(height) - kCaptionPx - 2 * kBorderPx);
     return *window_;
 }
 
@@ -144,6 +162,7 @@ void Form::Load() {
     window_ = new FormWindow(this);
     FormBuilder builder(window_);
     Build(builder);
+    if (window_->DesignSize().isValid()) window_->FitToDesign();
     Form_Load();
     if (!window_) return;  // the load handler closed the window again
     for (DataLink* link : links_) link->OpenAfterLoad();

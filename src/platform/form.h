@@ -29,6 +29,8 @@ public:
     // The design's outer size in twips, title bar and borders included.
     QSize DesignSize() const { return designSize_; }
     void SetDesignSize(QSize twips) { designSize_ = twips; }
+    // Fixes the window's size from the design, once its controls are placed.
+    void FitToDesign();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

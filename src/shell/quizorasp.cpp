@@ -23,9 +23,9 @@ void QuizoraspWindow::Form_Load() {
 
 void QuizoraspWindow::language() {
     c.activities->SetCaption(P.TextFor(60));
-    c.practice->setText(P.TextFor(31));
-    c.test->setText(P.TextFor(32));
-    c.database->setText(P.TextFor(33));
+    c.practice->SetCaption(P.TextFor(31));
+    c.test->SetCaption(P.TextFor(32));
+    c.database->SetCaption(P.TextFor(33));
     c.change->SetCaption(P.TextFor(74));
     c.ok->SetCaption(P.TextFor(0));
     c.Exi->SetCaption(P.TextFor(1));

@@ -296,6 +296,43 @@ inline Violations CheckRightLetter(const std::vector<ContentItem>& items) {
     return v;
 }
 
+// A file saved in another encoding (Latin-1 from an old editor) shows as garbage in the
+// program; such bytes are not UTF-8.
+inline bool IsUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        char32_t cp = 0;
+        if (c < 0x80) n = 1, cp = c;
+        else if ((c & 0xE0) == 0xC0) n = 2, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) n = 3, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) n = 4, cp = c & 0x07;
+        else return false;
+        if (i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n;
+    }
+    return true;
+}
+
+inline Violations CheckEncoding(const std::vector<ContentItem>& items) {
+    Violations v;
+    for (const auto& it : items)
+        for (const std::string* f : {&it.kulcs1, &it.kulcs2, &it.mondat, &it.a, &it.b, &it.c,
+                                     &it.d, &it.felelet1})
+            if (!IsUtf8(*f)) {
+                v.push_back(Where(it) + ": text is not UTF-8; save the file as UTF-8");
+                break;
+            }
+    return v;
+}
+
 inline constexpr std::size_t kMaxSolutionLength = 40;
 
 // The solution names the right choice, optionally with a short note: "sé (presente de saber)".
@@ -318,8 +355,9 @@ inline Violations CheckSolutionText(const std::vector<ContentItem>& items) {
         }
         if (!right) continue;  // the letter rule reports it
         const bool plain = s == *right;
-        const bool noted = s.size() > right->size() + 3 && s.compare(0, right->size(), *right) == 0 &&
-                           s.compare(right->size(), 2, " (") == 0 && s.back() == ')';
+        const std::size_t n = right->size();
+        const bool noted = s.size() > n + 3 && s.compare(0, n, *right) == 0 &&
+                           s.compare(n, 2, " (") == 0 && s.back() == ')';
         if (!plain && !noted)
             v.push_back(Where(it) + ": felelet1 \"" + s + "\" is not the right choice " +
                         it.felelet2 + " \"" + *right + "\" (optionally followed by \" (...)\")");

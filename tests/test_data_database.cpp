@@ -1,0 +1,370 @@
+// Opening the database file: bad files give a clear DbError and stay as they were; a
+// read-only file opens for reading; every change to the file is seen by the next open,
+// whoever made it.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/database.h"
+#include "data/recordset.h"
+#include "support/fixtures.h"
+
+namespace qz {
+namespace {
+
+using testing::Item;
+using testing::TempDb;
+using testing::TempDir;
+using Code = DbError::Code;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::set<std::string> Listing(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+void Raw(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << " in " << sql;
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+// serial -> mondat as the file holds them, read past our layer.
+std::map<std::int64_t, std::string> RawRows(const std::string& path) {
+    std::map<std::int64_t, std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sorszam, mondat FROM test1", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows[sqlite3_column_int64(st, 0)] = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+std::map<std::int64_t, std::string> OurRows(Database& db) {
+    std::map<std::int64_t, std::string> rows;
+    auto rs = db.CreateSnapshot("test1");
+    while (!rs->Eof()) {
+        rows[std::get<std::int64_t>(rs->Field("sorszam"))] = rs->Text("mondat");
+        rs->MoveNext();
+    }
+    return rows;
+}
+
+std::string Mondat(const std::string& path, int serial) {
+    auto rs = Database::Open(path)->OpenTable("test1");
+    rs->SetIndex("sorszam");
+    rs->Seek("=", std::int64_t{serial});
+    return rs->NoMatch() ? "<none>" : rs->Text("mondat");
+}
+
+std::vector<ContentItem> ThreeItems() { return {Item(1, 10), Item(2, 20), Item(3, 30)}; }
+
+// ---- bad files -------------------------------------------------------------------
+
+struct BadFile {
+    const char* name;
+    Code code;
+    const char* problem;  // a word the message must hold besides the path
+};
+
+class BadFileTest : public ::testing::TestWithParam<BadFile> {};
+
+// Makes the file for a case in `dir`; returns its path.
+std::string MakeBadFile(const TempDir& dir, const std::string& name) {
+    const std::string path = dir.File("st_data.mdb");
+    if (name == "missing") return path;
+    if (name == "empty") WriteBytes(path, "");
+    if (name == "text") WriteBytes(path, std::string(5000, 'x') + "\nnot a database\n");
+    if (name == "folder") std::filesystem::create_directory(path);
+    if (name == "header-only") WriteBytes(path, std::string("SQLite format 3\0", 16) + std::string(84, '\0'));
+    if (name == "damaged-page" || name == "truncated") {
+        std::vector<ContentItem> items;
+        for (int i = 1; i <= 300; ++i) items.push_back(Item(i, i));
+        BuildDatabase(path, items);
+        std::string bytes = ReadBytes(path);
+        if (name == "truncated") bytes.resize(bytes.size() / 2);
+        else for (std::size_t k = 4096 + 8; k < 8192; ++k) bytes[k] = static_cast<char>(0xA5);
+        WriteBytes(path, bytes);
+    }
+    if (name == "no-tables" || name == "no-hiba1") {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, name == std::string("no-tables") ? "CREATE TABLE other(x)" : "CREATE TABLE Test1(sorszam)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    return path;
+}
+
+TEST_P(BadFileTest, GivesADbErrorNamingThePathAndLeavesTheFileAsItWas) {
+    const BadFile& c = GetParam();
+    TempDir dir;
+    const std::string path = MakeBadFile(dir, c.name);
+    const bool isFile = std::filesystem::is_regular_file(path);
+    const std::string before = isFile ? ReadBytes(path) : "";
+    const auto listing = Listing(dir.Folder());
+    try {
+        Database::Open(path);
+        FAIL() << c.name << " opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), c.code) << e.what();
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(std::filesystem::is_regular_file(path), isFile);
+    if (isFile) EXPECT_TRUE(ReadBytes(path) == before) << "the file was changed";
+    EXPECT_EQ(Listing(dir.Folder()), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFileTest,
+    ::testing::Values(BadFile{"missing", Code::FileMissing, "does not exist"},
+                      BadFile{"empty", Code::NotADatabase, "empty"},
+                      BadFile{"text", Code::NotADatabase, "not an SQLite database"},
+                      BadFile{"folder", Code::NotADatabase, "not a file"},
+                      BadFile{"header-only", Code::NotADatabase, "database"},
+                      BadFile{"damaged-page", Code::NotADatabase, "damaged"},
+                      BadFile{"truncated", Code::NotADatabase, "damaged"},
+                      BadFile{"no-tables", Code::MissingTable, "test1"},
+                      BadFile{"no-hiba1", Code::MissingTable, "hiba1"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), '-', '_');
+        return n;
+    });
+
+// ---- read-only -------------------------------------------------------------------
+
+TEST(DatabaseReadOnly, AFileNobodyMayWriteOpensForReadingOnly) {
+    TempDb tmp(ThreeItems());
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 0444), 0);
+    const std::string before = ReadBytes(tmp.Path());
+    const auto listing = Listing(tmp.Folder());
+    auto db = Database::Open(tmp.Path());
+    EXPECT_TRUE(db->IsReadOnly());
+    auto rs = db->OpenDynaset("test1");
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->Text("mondat"), "Frase 1 _____.");
+    try {
+        rs->Edit();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), Code::ReadOnly);
+    }
+    auto log = db->OpenDynaset("hiba1");
+    EXPECT_THROW(log->AddNew(), DbError);
+    db.reset();
+    rs.reset();
+    log.reset();
+    EXPECT_TRUE(ReadBytes(tmp.Path()) == before);
+    EXPECT_EQ(Listing(tmp.Folder()), listing);
+}
+
+TEST(DatabaseReadOnly, WritesBelowTheRecordSetAreRefusedToo) {
+    TempDb tmp(ThreeItems());
+    auto db = Database::Open(tmp.Path(), true);
+    // A read-only connection cannot start writing even through a transaction.
+    db->BeginTrans();
+    auto rs = db->OpenDynaset("test1");
+    EXPECT_THROW(rs->Edit(), DbError);
+    db->Rollback();
+    EXPECT_EQ(RawRows(tmp.Path()).size(), 3u);
+}
+
+// ---- no extra files, no creation --------------------------------------------------
+
+TEST(DatabaseFiles, OpeningReadingAndWritingLeaveNoOtherFiles) {
+    TempDb tmp(ThreeItems());
+    const auto listing = Listing(tmp.Folder());
+    {
+        auto db = Database::Open(tmp.Path());
+        auto rs = db->OpenDynaset("test1");
+        rs->Edit();
+        rs->SetField("mondat", std::string("x"));
+        rs->Update();
+        db->BeginTrans();
+        rs->Edit();
+        rs->SetField("mondat", std::string("y"));
+        rs->Update();
+        db->CommitTrans();
+        EXPECT_EQ(Listing(tmp.Folder()), listing);
+    }
+    EXPECT_EQ(Listing(tmp.Folder()), listing);
+    EXPECT_EQ(Mondat(tmp.Path(), 1), "y");
+}
+
+// ---- every change is seen by the next open -----------------------------------------
+
+TEST(DatabaseCache, AWriteThroughAnotherConnectionIsSeen) {
+    TempDb tmp(ThreeItems());
+    auto longLived = Database::Open(tmp.Path());
+    EXPECT_EQ(Mondat(tmp.Path(), 2), "Frase 2 _____.");
+    {
+        auto other = Database::Open(tmp.Path());
+        auto rs = other->OpenTable("test1");
+        rs->SetIndex("sorszam");
+        rs->Seek("=", std::int64_t{2});
+        rs->Edit();
+        rs->SetField("mondat", std::string("changed by another connection"));
+        rs->Update();
+    }
+    EXPECT_EQ(Mondat(tmp.Path(), 2), "changed by another connection");
+    EXPECT_EQ(OurRows(*longLived)[2], "changed by another connection");
+}
+
+TEST(DatabaseCache, AWriteThroughTheSqliteApiIsSeen) {
+    TempDb tmp(ThreeItems());
+    auto longLived = Database::Open(tmp.Path());
+    EXPECT_EQ(OurRows(*longLived).size(), 3u);
+    Raw(tmp.Path(), "UPDATE test1 SET mondat = 'raw' WHERE sorszam = 3");
+    EXPECT_EQ(Mondat(tmp.Path(), 3), "raw");
+    EXPECT_EQ(OurRows(*longLived)[3], "raw");
+    Raw(tmp.Path(), "INSERT INTO test1 (sorszam, sorrend2, mondat) VALUES (4, 40, 'new')");
+    EXPECT_EQ(Mondat(tmp.Path(), 4), "new");
+    EXPECT_EQ(OurRows(*longLived).size(), 4u);
+    Raw(tmp.Path(), "DELETE FROM hiba1");
+    EXPECT_EQ(longLived->OpenDynaset("hiba1")->RecordCount(), 0);
+}
+
+TEST(DatabaseCache, AWriteByAnotherProcessIsSeen) {
+    TempDb tmp(ThreeItems());
+    EXPECT_EQ(Mondat(tmp.Path(), 1), "Frase 1 _____.");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(tmp.Path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "UPDATE test1 SET mondat = 'other process' WHERE sorszam = 1",
+                              nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(rc == SQLITE_OK ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Mondat(tmp.Path(), 1), "other process");
+}
+
+TEST(DatabaseCache, AReplacedFileIsSeen) {
+    TempDb tmp(ThreeItems());
+    TempDb other({Item(7, 70), Item(8, 80), Item(9, 90)});
+    EXPECT_EQ(OurRows(*Database::Open(tmp.Path())).size(), 3u);
+    std::filesystem::rename(other.Path(), tmp.Path());
+    auto rows = OurRows(*Database::Open(tmp.Path()));
+    EXPECT_EQ(rows.count(7), 1u);
+    EXPECT_EQ(rows.count(1), 0u);
+}
+
+TEST(DatabaseCache, UncommittedWritesStayWithTheirConnection) {
+    TempDb tmp(ThreeItems());
+    auto a = Database::Open(tmp.Path());
+    auto rs = a->OpenDynaset("test1");
+    a->BeginTrans();
+    rs->Edit();
+    rs->SetField("mondat", std::string("pending"));
+    rs->Update();
+    EXPECT_EQ(OurRows(*a)[1], "pending");
+    EXPECT_EQ(Mondat(tmp.Path(), 1), "Frase 1 _____.");
+    a->CommitTrans();
+    EXPECT_EQ(Mondat(tmp.Path(), 1), "pending");
+}
+
+// Many small changes by every kind of writer, each followed by a read through a fresh open
+// and through long-lived connections, compared with what SQLite itself reads.
+TEST(DatabaseCache, MixedWritersNeverShowAStaleRow) {
+    std::vector<ContentItem> items;
+    for (int i = 1; i <= 40; ++i) items.push_back(Item(i, i * 10));
+    TempDb tmp(items);
+    auto a = Database::Open(tmp.Path());
+    auto b = Database::Open(tmp.Path());
+    std::mt19937 rng(20240611);
+    int nextSerial = 41;
+    for (int step = 0; step < 150; ++step) {
+        const auto rows = RawRows(tmp.Path());
+        auto it = rows.begin();
+        std::advance(it, rng() % rows.size());
+        const std::int64_t serial = it->first;
+        const std::string text = "t" + std::to_string(step);
+        switch (rng() % 5) {
+            case 0:
+                Raw(tmp.Path(), "UPDATE test1 SET mondat = '" + text +
+                                    "' WHERE sorszam = " + std::to_string(serial));
+                break;
+            case 1: {
+                auto rs = (step % 2 ? a : b)->OpenTable("test1");
+                rs->SetIndex("sorszam");
+                rs->Seek("=", serial);
+                rs->Edit();
+                rs->SetField("mondat", text);
+                rs->Update();
+                break;
+            }
+            case 2: {
+                auto rs = Database::Open(tmp.Path())->OpenDynaset("test1");
+                rs->AddNew();
+                rs->SetField("sorszam", std::int64_t{nextSerial});
+                rs->SetField("sorrend2", std::int64_t{nextSerial * 10});
+                rs->SetField("mondat", text);
+                rs->Update();
+                ++nextSerial;
+                break;
+            }
+            case 3: {
+                if (rows.size() < 10) break;
+                auto rs = a->OpenDynaset("test1");
+                rs->FindFirst("sorszam = " + std::to_string(serial));
+                ASSERT_FALSE(rs->NoMatch());
+                rs->Delete();
+                break;
+            }
+            case 4:
+                Raw(tmp.Path(), "INSERT INTO test1 (sorszam, sorrend2, mondat) VALUES (" +
+                                    std::to_string(nextSerial) + ", " +
+                                    std::to_string(nextSerial * 10) + ", '" + text + "')");
+                ++nextSerial;
+                break;
+        }
+        const auto truth = RawRows(tmp.Path());
+        ASSERT_EQ(OurRows(*Database::Open(tmp.Path())), truth) << "step " << step;
+        ASSERT_EQ(OurRows(*a), truth) << "step " << step;
+        ASSERT_EQ(OurRows(*b), truth) << "step " << step;
+    }
+}
+
+}  // namespace
+}  // namespace qz

@@ -210,6 +210,11 @@ Tri Negate(Tri t) {
 
 Tri Cmp(const Value& a, const Value& b, CmpOp op) {
     if (IsNull(a) || IsNull(b)) return Tri::Unknown;
+    // A number against a text that holds no number has no order: like Null, unknown.
+    if (IsNumber(a) != IsNumber(b)) {
+        Num x, y;
+        if (!ToNum(a, x) || !ToNum(b, y)) return Tri::Unknown;
+    }
     const int c = CompareValues(a, b);
     bool r = false;
     switch (op) {

@@ -6,7 +6,8 @@
 //   Not (szint Between 2 And 3) Or sorszam In (1, 5, 9)
 //
 // Text compares without regard to case but with its accents (si <> sí); a number field
-// compared with a text that holds a number compares as numbers; Null compares as unknown.
+// compared with a text that holds a number compares as numbers, with any other text it is
+// unknown, as a comparison with Null is: such a row does not match.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -546,6 +546,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly)
                                   : "";
         sqlite3_reset(check);
         if (qrc != SQLITE_ROW) s.Fail(qrc, "cannot be read");
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
         if (verdict != "ok")
             throw DbError(DbError::Code::NotADatabase,
                           OpenProblem(path, "the file is damaged (" + verdict + ")"));

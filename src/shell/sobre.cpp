@@ -50,8 +50,9 @@ void SobreWindow::Image2_Click() {
 }
 
 QString SobreWindow::AuthorLine() {
-    return QString::fromUtf8("a Quizora Español fejlesztői (nyelvoktatási fejlesztőcsoport)") +
-           QString(24, ' ') + QString::fromUtf8("[helység], 1999.");
+    // The place is left for the distributor to fill in.
+    return QString::fromUtf8("a Quizora Español fejlesztői ([intézet])") + QString(6, ' ') +
+           QString::fromUtf8("[helység], 1999.");
 }
 
 QString SobreWindow::InformationText() {

@@ -1,0 +1,239 @@
+// The order-key shuffle: the stepping rule at its edges, one transaction for the whole walk,
+// and nothing changed by any failure, a read-only file or a kill half-way.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/database.h"
+#include "data/recordset.h"
+#include "data/shuffle.h"
+#include "support/fixtures.h"
+
+namespace qz {
+namespace {
+
+using testing::Item;
+using testing::TempDb;
+using Keys = std::vector<std::int64_t>;
+
+// The order keys in the table's own order, read past our layer.
+Keys FileKeys(const std::string& path) {
+    Keys keys;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sorrend2 FROM test1 ORDER BY rowid", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return keys;
+}
+
+Keys SetKeys(Recordset& rs) {
+    Keys keys;
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        keys.push_back(std::get<std::int64_t>(rs.Field("sorrend2")));
+        rs.MoveNext();
+    }
+    return keys;
+}
+
+std::vector<ContentItem> ItemsWithKeys(const Keys& keys) {
+    std::vector<ContentItem> items;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        items.push_back(Item(static_cast<int>(i + 1), static_cast<int>(keys[i])));
+    return items;
+}
+
+// A draw function giving u such that int(3000 * u + 1) is each wanted value in turn.
+struct Script {
+    Keys drawn;
+    std::size_t used = 0;
+    std::function<double()> Fn() {
+        return [this] {
+            if (used >= drawn.size()) {
+                ADD_FAILURE() << "drawn more often than there are records";
+                return 0.0;
+            }
+            return (static_cast<double>(drawn[used++]) - 0.5) / 3000.0;
+        };
+    }
+};
+
+struct Scenario {
+    const char* name;
+    Keys before, drawn, after;
+};
+
+TEST(Shuffle, StepsAwayFromATakenValueAsTheRuleSays) {
+    const Scenario cases[] = {
+        {"1499 taken goes up", {10, 1499}, {1499, 7}, {1500, 7}},
+        {"1500 taken goes down", {10, 1500}, {1500, 7}, {1499, 7}},
+        {"1 taken goes up", {10, 1}, {1, 7}, {2, 7}},
+        {"3000 taken goes down", {10, 3000}, {3000, 7}, {2999, 7}},
+        {"own old value accepted", {42, 43}, {42, 43}, {42, 43}},
+        {"steps over several", {10, 1499, 1500}, {1499, 1499, 7}, {1501, 1499, 7}},
+        {"new values count as taken", {10, 20}, {2000, 2000}, {2000, 1999}},
+        {"ends of the range", {10, 20}, {1, 3000}, {1, 3000}},
+    };
+    for (const auto& c : cases) {
+        TempDb tmp(ItemsWithKeys(c.before));
+        auto db = Database::Open(tmp.Path());
+        auto rs = db->OpenDynaset("test1");
+        Script script{c.drawn};
+        EXPECT_TRUE(ShuffleOrder(*rs, script.Fn())) << c.name;
+        EXPECT_EQ(script.used, c.before.size()) << c.name << ": one draw per record";
+        EXPECT_EQ(FileKeys(tmp.Path()), c.after) << c.name;
+        EXPECT_EQ(SetKeys(*rs), c.after) << c.name;
+        EXPECT_FALSE(db->InTransaction());
+    }
+}
+
+TEST(Shuffle, FifteenHundredRecordsStayWithinTheRangeWhateverIsDrawn) {
+    Keys low, high;
+    for (int i = 1; i <= 1500; ++i) {
+        low.push_back(i);
+        high.push_back(1500 + i);
+    }
+    // Every record draws the same value, next to the keys still held by the others.
+    const Scenario cases[] = {{"all draw 3000 over 1..1500", low, Keys(1500, 3000), {}},
+                              {"all draw 1499 over 1501..3000", high, Keys(1500, 1499), {}},
+                              {"all draw 1 over 1501..3000", high, Keys(1500, 1), {}}};
+    for (const auto& c : cases) {
+        TempDb tmp(ItemsWithKeys(c.before));
+        auto rs = Database::Open(tmp.Path())->OpenDynaset("test1");
+        Script script{c.drawn};
+        EXPECT_TRUE(ShuffleOrder(*rs, script.Fn())) << c.name;
+        const Keys keys = FileKeys(tmp.Path());
+        ASSERT_EQ(keys.size(), 1500u);
+        EXPECT_EQ(std::set<std::int64_t>(keys.begin(), keys.end()).size(), 1500u);
+        for (auto k : keys) ASSERT_TRUE(k >= 1 && k <= 3000) << c.name << ": " << k;
+    }
+}
+
+TEST(Shuffle, AfterwardsThePracticeOrderFollowsTheNewKeys) {
+    TempDb tmp(ItemsWithKeys({100, 200, 300, 400}));
+    auto db = Database::Open(tmp.Path());
+    auto rs = db->OpenDynaset("test1");
+    Script script{{2500, 40, 1200, 7}};
+    ASSERT_TRUE(ShuffleOrder(*rs, script.Fn()));
+    auto all = Database::Open(tmp.Path())->CreateSnapshot("test1");
+    all->Sort = "sorrend2";
+    auto practice = all->CreateSnapshot();
+    std::vector<std::int64_t> serials;
+    while (!practice->Eof()) {
+        serials.push_back(std::get<std::int64_t>(practice->Field("sorszam")));
+        practice->MoveNext();
+    }
+    EXPECT_EQ(serials, (std::vector<std::int64_t>{4, 2, 3, 1}));
+}
+
+TEST(Shuffle, AnEmptyTableIsLeftAlone) {
+    TempDb tmp({});
+    auto db = Database::Open(tmp.Path());
+    auto rs = db->OpenDynaset("test1");
+    Script script{{}};
+    EXPECT_FALSE(ShuffleOrder(*rs, script.Fn()));
+    EXPECT_EQ(script.used, 0u);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_TRUE(rs->Bof() && rs->Eof());
+}
+
+TEST(Shuffle, AReadOnlyDatabaseRollsBackAndThrows) {
+    const Keys before = {10, 20, 30};
+    TempDb tmp(ItemsWithKeys(before));
+    auto db = Database::Open(tmp.Path(), true);
+    auto rs = db->OpenDynaset("test1");
+    Script script{{5, 6, 7}};
+    try {
+        ShuffleOrder(*rs, script.Fn());
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), DbError::Code::ReadOnly);
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(FileKeys(tmp.Path()), before);
+}
+
+TEST(Shuffle, AFailureHalfWayLeavesEveryKeyAsItWas) {
+    const Keys before = {10, 20, 30, 40};
+    TempDb tmp(ItemsWithKeys(before));
+    auto db = Database::Open(tmp.Path());
+    auto rs = db->OpenDynaset("test1");
+    // The third draw is out of [0, 1): the value would leave 1..3000.
+    Keys drawn = {5, 6, 3001, 8};
+    Script script{drawn};
+    try {
+        ShuffleOrder(*rs, script.Fn());
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("3001"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(FileKeys(tmp.Path()), before);
+    // The record set shows the file again, not the keys written before the failure.
+    EXPECT_EQ(SetKeys(*rs), before);
+}
+
+TEST(Shuffle, RunningOutOfValuesStopsInsteadOfLooping) {
+    // 1503 records: the first draws 1499 while 1499..3000 are all held by the others.
+    Keys before = {1};
+    for (int k = 1499; k <= 3000; ++k) before.push_back(k);
+    TempDb tmp(ItemsWithKeys(before));
+    auto db = Database::Open(tmp.Path());
+    auto rs = db->OpenDynaset("test1");
+    Script script{{1499}};
+    EXPECT_THROW(ShuffleOrder(*rs, script.Fn()), DbError);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(FileKeys(tmp.Path()), before);
+}
+
+TEST(Shuffle, AKillHalfWayLeavesEveryKeyAsItWas) {
+    Keys before;
+    for (int i = 1; i <= 300; ++i) before.push_back(i * 7);
+    TempDb tmp(ItemsWithKeys(before));
+    ASSERT_EQ(FileKeys(tmp.Path()), before);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child writes 200 new keys in the transaction and dies without a word.
+        try {
+            auto db = Database::Open(tmp.Path());
+            auto rs = db->OpenDynaset("test1");
+            int calls = 0;
+            std::mt19937 rng(3);
+            ShuffleOrder(*rs, [&] {
+                if (++calls > 200) raise(SIGKILL);
+                return std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+            });
+        } catch (...) {
+        }
+        _exit(3);  // only reached when the kill did not happen
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    // The killed transaction left its journal behind: it had written.
+    EXPECT_TRUE(std::filesystem::exists(tmp.Path() + "-journal"));
+
+    auto db = Database::Open(tmp.Path());
+    EXPECT_EQ(SetKeys(*db->OpenDynaset("test1")), before);
+    EXPECT_EQ(FileKeys(tmp.Path()), before);
+    EXPECT_FALSE(std::filesystem::exists(tmp.Path() + "-journal"));
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,119 @@
+// The platform layer: controls, keys, the random generator.
+#include <QTest>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/real_services.h"
+
+namespace qz {
+namespace {
+
+TEST(Random, DrawsAfterReseedsInOneClockTickStillDiffer) {
+    ClockRandomSource random;
+    std::set<double> seen;
+    for (int i = 0; i < 1000; ++i) {
+        random.Randomize();
+        const double r = random.Next();
+        ASSERT_GE(r, 0.0);
+        ASSERT_LT(r, 1.0);
+        seen.insert(r);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(Captions, AccessKeyMarkersAndLongRunsOfBlanks) {
+    struct Case { const char* caption; const char* html; const char* plain; };
+    const Case cases[] = {
+        {"&OK", "<u>O</u>K", "OK"},
+        {"Ver&bs_&Tenses", "Ver<u>b</u>s_<u>T</u>enses", "Verbs_Tenses"},
+        {"Fish && <chips>", "Fish &amp; &lt;chips&gt;", "Fish & <chips>"},
+        {"End&", "End&amp;", "End&"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MnemonicHtml(c.caption), c.html) << c.caption;
+        EXPECT_EQ(StripMnemonic(c.caption), c.plain) << c.caption;
+    }
+    QWidget parent;
+    Label label(&parent);
+    label.Wrap();
+    label.SetCaption("one" + QString(30, ' ') + "two");
+    EXPECT_EQ(label.text(), "one\ntwo");
+    EXPECT_EQ(label.Caption(), "one" + QString(30, ' ') + "two");
+}
+
+TEST(Controls, HiddenOptionClearsTheOthersAndCodeSelectionCountsAsClick) {
+    QWidget frame;
+    Option3D a(&frame), none(&frame);
+    none.hide();
+    int clicks = 0;
+    QObject::connect(&a, &Option3D::Click, [&] { ++clicks; });
+    a.SetValue(true);
+    EXPECT_EQ(clicks, 1);
+    none.SetValue(true);
+    EXPECT_FALSE(a.Value());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Controls, MenuItemMarkIsSetOnlyByItsHandler) {
+    QWidget owner;
+    QAction* item = MenuItem(&owner, "mnuOnTop", "&OnTop");
+    bool seenBefore = true;
+    QObject::connect(item, &QAction::triggered, [&] { seenBefore = item->isChecked(); });
+    item->trigger();
+    EXPECT_FALSE(seenBefore);
+    EXPECT_FALSE(item->isChecked());
+    item->setChecked(true);
+    item->trigger();
+    EXPECT_TRUE(seenBefore);
+    EXPECT_TRUE(item->isChecked());
+}
+
+// A small window with a key preview, two buttons and a text box.
+class KeyWindow : public Form {
+public:
+    KeyWindow() : Form("KeyWindow") {}
+    CommandButton* first = nullptr;
+    CommandButton* second = nullptr;
+    TextBox* box = nullptr;
+    QString previewed;
+    int firstClicks = 0, secondClicks = 0;
+    void Form_KeyPress(QChar key) override { previewed += key; }
+
+protected:
+    void Build(FormBuilder& b) override {
+        b.Window("Keys", 4000, 3000, 0xC0C0C0, VbFont("MS Sans Serif", 8.25, true));
+        b.Win().SetKeyPreview(true);
+        first = &b.AddButton("first", "&Go", 100, 100, 1200, 400);
+        second = &b.AddButton("second", "&Stop", 1500, 100, 1200, 400);
+        box = &b.AddTextBox("box", 100, 800, 2000, 400);
+        b.Win().SetDefaultButton(second);
+        QObject::connect(first, &QPushButton::clicked, [this] { ++firstClicks; });
+        QObject::connect(second, &QPushButton::clicked, [this] { ++secondClicks; });
+    }
+    void ForgetControls() override { first = second = nullptr; box = nullptr; }
+};
+
+TEST(Keys, PreviewEnterSpaceAndAccessKeys) {
+    KeyWindow w;
+    w.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.Window()));
+    w.first->setFocus();
+    QTest::keyClick(w.first, 'x');
+    EXPECT_EQ(w.previewed, "x");
+    QTest::keyClick(w.first, Qt::Key_Return);  // the focused button
+    EXPECT_EQ(w.firstClicks, 1);
+    EXPECT_EQ(w.secondClicks, 0);
+    QTest::keyClick(w.first, Qt::Key_Space);
+    EXPECT_EQ(w.firstClicks, 2);
+    w.box->setFocus();
+    QTest::keyClick(w.box, Qt::Key_Return);  // no button has the focus: the default one
+    EXPECT_EQ(w.secondClicks, 1);
+    QTest::keyClick(w.Window(), Qt::Key_G, Qt::AltModifier);
+    QTRY_COMPARE(w.firstClicks, 3);
+    w.Unload();
+}
+
+}  // namespace
+}  // namespace qz

@@ -197,15 +197,33 @@ TEST(Condition, RandomInputGivesAResultOrADbError) {
         "And", "Or", "Not", "Is", "Null", "Like", "Between", "In", "(", ")", ",", "'", "\"",
         "'a'", "\"sí\"", "1", "-2", "2.5", ".", "-", "*", "?", "#", "[", "]", "!", "'[a-", "ñ",
         "\xC3", "\xFF", "\0", "''", "'*x*'", "xyz"};
+    // Good conditions, a few bytes changed, reach deeper into the parser than pure noise.
+    const std::vector<std::string> good = {
+        "kulcs1 = '1' And kulcs2 = '8'", "sorrend2 Not Between 285 And 1500",
+        "mondat Like '*[!a-c]?#*'", "(szint = 1 Or szint = 3) And Not kulcs1 = 'a'",
+        "sorszam In (1, 3, -5.5)", "[a] Is Not Null", "a = \"it''s\""};
     std::mt19937 rng(7);
     const auto rows = Rows();
     int parsed = 0;
     for (int n = 0; n < 20000; ++n) {
         std::string text;
-        const int len = static_cast<int>(rng() % 12);
-        for (int k = 0; k < len; ++k) {
-            if (rng() % 4 == 0) text.push_back(static_cast<char>(rng() % 256));
-            else text += pieces[rng() % pieces.size()];
+        if (n % 2) {
+            text = good[rng() % good.size()];
+            for (int edits = 1 + static_cast<int>(rng() % 3); edits > 0; --edits) {
+                const std::size_t at = rng() % (text.size() + 1);
+                const char c = static_cast<char>(rng() % 256);
+                switch (rng() % 3) {
+                    case 0: if (at < text.size()) text.erase(at, 1); break;
+                    case 1: text.insert(at, 1, c); break;
+                    default: if (at < text.size()) text[at] = c;
+                }
+            }
+        } else {
+            const int len = static_cast<int>(rng() % 12);
+            for (int k = 0; k < len; ++k) {
+                if (rng() % 4 == 0) text.push_back(static_cast<char>(rng() % 256));
+                else text += pieces[rng() % pieces.size()];
+            }
         }
         try {
             const Condition c = Condition::Parse(text, Columns());
@@ -215,7 +233,7 @@ TEST(Condition, RandomInputGivesAResultOrADbError) {
             EXPECT_TRUE(e.code() == Code::Syntax || e.code() == Code::UnknownField) << text;
         }
     }
-    EXPECT_GT(parsed, 0);  // the generator does reach the evaluator
+    EXPECT_GT(parsed, 1000);  // the generator does reach the evaluator
 }
 
 TEST(Condition, FoldingKeepsAccents) {

@@ -3,6 +3,7 @@
 // whoever made it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -205,6 +206,59 @@ TEST(DatabaseReadOnly, WritesBelowTheRecordSetAreRefusedToo) {
     EXPECT_EQ(RawRows(tmp.Path()).size(), 3u);
 }
 
+// A writer killed half-way through writing pages into the file leaves a hot journal.
+void CrashWhileWriting(const std::string& path) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        // A tiny page cache makes SQLite write changed pages into the file before COMMIT.
+        sqlite3_exec(db, "PRAGMA cache_size = 5; BEGIN; UPDATE test1 SET mondat = 'lost ' || mondat",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+std::vector<ContentItem> ManyItems() {
+    std::vector<ContentItem> items;
+    for (int i = 1; i <= 1500; ++i) {
+        items.push_back(Item(i, i));
+        items.back().mondat = std::string(200, 'x') + " _____.";
+    }
+    return items;
+}
+
+TEST(DatabaseRecovery, AReadOnlyOpenAfterACrashSeesTheFileAsBefore) {
+    TempDb tmp(ManyItems());
+    const auto before = RawRows(tmp.Path());
+    CrashWhileWriting(tmp.Path());
+    std::error_code ec;
+    ASSERT_GT(std::filesystem::file_size(tmp.Path() + "-journal", ec), 0u) << "no hot journal";
+    auto db = Database::Open(tmp.Path(), true);
+    EXPECT_EQ(OurRows(*db), before);
+    EXPECT_FALSE(std::filesystem::exists(tmp.Path() + "-journal"));
+}
+
+TEST(DatabaseRecovery, AFileThatCannotBeRepairedSaysSo) {
+    TempDb tmp(ManyItems());
+    CrashWhileWriting(tmp.Path());
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 0444), 0);
+    const std::string bytes = ReadBytes(tmp.Path());
+    try {
+        Database::Open(tmp.Path());
+        FAIL() << "opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), Code::ReadOnly);
+        EXPECT_NE(std::string(e.what()).find("half-written"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(tmp.Path()), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(ReadBytes(tmp.Path()) == bytes);
+}
+
 // ---- no extra files, no creation --------------------------------------------------
 
 TEST(DatabaseFiles, OpeningReadingAndWritingLeaveNoOtherFiles) {
@@ -278,6 +332,19 @@ TEST(DatabaseCache, AWriteByAnotherProcessIsSeen) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(Mondat(tmp.Path(), 1), "other process");
+}
+
+TEST(DatabaseCache, AWriteFromAnOlderRecordSetKeepsOthersChangesToTheRow) {
+    TempDb tmp(ThreeItems());
+    auto a = Database::Open(tmp.Path());
+    auto rs = a->OpenDynaset("test1");  // holds row 1 as it is now
+    Raw(tmp.Path(), "UPDATE test1 SET mondat = 'changed meanwhile' WHERE sorszam = 1");
+    EXPECT_EQ(Mondat(tmp.Path(), 1), "changed meanwhile");
+    rs->Edit();
+    rs->SetField("sorrend2", std::int64_t{11});
+    rs->Update();
+    EXPECT_EQ(Mondat(tmp.Path(), 1), "changed meanwhile");
+    EXPECT_EQ(RawRows(tmp.Path())[1], "changed meanwhile");
 }
 
 TEST(DatabaseCache, AReplacedFileIsSeen) {

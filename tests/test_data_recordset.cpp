@@ -429,6 +429,9 @@ TEST_F(RecordsetTest, SortAndFilterShapeTheNextSnapshot) {
         {"szint DESC, sorszam", "", {5, 1, 2, 3, 4}},
         {"[Szint] asc, sorszam desc", "", {4, 3, 2, 1, 5}},
         {"sorrend2", "szint = 9", {}},
+        {"kulcs1", "", {3, 1, 2, 5, 4}},        // texts: "1", "1", "2", "a", "a"
+        {"kulcs1 DESC", "", {5, 4, 2, 3, 1}},
+        {"kulcs1, sorrend2 DESC", "", {1, 3, 2, 4, 5}},
     };
     for (const auto& c : cases) {
         all->Sort = c.sort;
@@ -468,6 +471,16 @@ TEST_F(RecordsetTest, RefusedUpdateKeepsEditModeUntilTheFieldIsChanged) {
     EXPECT_EQ(Serial(*rs), 3);
     EXPECT_EQ(rs->Field("sorrend2"), Value{std::int64_t{101}});
     EXPECT_EQ(FileField(tmp.Path(), 3, "sorrend2"), Value{std::int64_t{101}});
+
+    // TryUpdate answers the same refusal with false, and other failures still throw.
+    rs->Edit();
+    rs->SetField("sorrend2", std::int64_t{200});  // held by serial 4
+    EXPECT_FALSE(rs->TryUpdate());
+    EXPECT_EQ(rs->GetEditMode(), Recordset::EditMode::Edit);
+    rs->SetField("sorrend2", std::int64_t{102});
+    EXPECT_TRUE(rs->TryUpdate());
+    EXPECT_EQ(FileField(tmp.Path(), 3, "sorrend2"), Value{std::int64_t{102}});
+    EXPECT_EQ(CodeOf([&] { rs->TryUpdate(); }), Code::InvalidOperation);
 }
 
 TEST_F(RecordsetTest, EditModeRules) {

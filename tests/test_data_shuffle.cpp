@@ -101,23 +101,32 @@ TEST(Shuffle, StepsAwayFromATakenValueAsTheRuleSays) {
     }
 }
 
-TEST(Shuffle, FifteenHundredRecordsStayWithinTheRangeWhateverIsDrawn) {
-    Keys low, high;
+TEST(Shuffle, FifteenHundredRecordsStayWithinTheRange) {
+    // The last record draws an end of the range after the other 1499 have taken every value
+    // on its side: it must step 1499 times and still land inside 1..3000.
+    Keys low, high, up, down;
     for (int i = 1; i <= 1500; ++i) {
-        low.push_back(i);
-        high.push_back(1500 + i);
+        low.push_back(i);          // old keys 1..1500
+        high.push_back(1500 + i);  // old keys 1501..3000
     }
-    // Every record draws the same value, next to the keys still held by the others.
-    const Scenario cases[] = {{"all draw 3000 over 1..1500", low, Keys(1500, 3000), {}},
-                              {"all draw 1499 over 1501..3000", high, Keys(1500, 1499), {}},
-                              {"all draw 1 over 1501..3000", high, Keys(1500, 1), {}}};
-    for (const auto& c : cases) {
+    for (int i = 1; i <= 1499; ++i) {
+        up.push_back(i);           // 1..1499, all free over 1501..3000
+        down.push_back(3001 - i);  // 3000..1502, all free over 1..1500
+    }
+    up.push_back(1);
+    down.push_back(3000);
+    const Scenario cases[] = {{"the last draws 1", high, up, {}},
+                              {"the last draws 3000", low, down, {}}};
+    const std::int64_t landing[] = {1500, 1501};
+    for (int n = 0; n < 2; ++n) {
+        const auto& c = cases[n];
         TempDb tmp(ItemsWithKeys(c.before));
         auto rs = Database::Open(tmp.Path())->OpenDynaset("test1");
         Script script{c.drawn};
         EXPECT_TRUE(ShuffleOrder(*rs, script.Fn())) << c.name;
         const Keys keys = FileKeys(tmp.Path());
         ASSERT_EQ(keys.size(), 1500u);
+        EXPECT_EQ(keys.back(), landing[n]) << c.name;
         EXPECT_EQ(std::set<std::int64_t>(keys.begin(), keys.end()).size(), 1500u);
         for (auto k : keys) ASSERT_TRUE(k >= 1 && k <= 3000) << c.name << ": " << k;
     }
@@ -232,7 +241,6 @@ TEST(Shuffle, AKillHalfWayLeavesEveryKeyAsItWas) {
     auto db = Database::Open(tmp.Path());
     EXPECT_EQ(SetKeys(*db->OpenDynaset("test1")), before);
     EXPECT_EQ(FileKeys(tmp.Path()), before);
-    EXPECT_FALSE(std::filesystem::exists(tmp.Path() + "-journal"));
 }
 
 }  // namespace

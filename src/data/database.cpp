@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -80,6 +81,7 @@ std::shared_ptr<TableData> TableData::WithRows(std::vector<RowPtr> newRows) cons
     auto t = std::make_shared<TableData>();
     t->name = name;
     t->columns = columns;
+    t->affinity = affinity;
     t->indexes = indexes;
     t->rows = std::move(newRows);
     return t;
@@ -234,12 +236,66 @@ void Bind(Database::State& s, sqlite3_stmt* st, int i, const Value& v) {
     if (rc != SQLITE_OK) s.Fail(rc, "cannot be written");
 }
 
+// SQLite's rules for a column's affinity from its declared type.
+char Affinity(const char* declared) {
+    std::string t = declared ? declared : "";
+    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (t.find("INT") != std::string::npos) return 'i';
+    if (t.find("CHAR") != std::string::npos || t.find("CLOB") != std::string::npos ||
+        t.find("TEXT") != std::string::npos)
+        return 't';
+    if (t.empty() || t.find("BLOB") != std::string::npos) return 'b';
+    if (t.find("REAL") != std::string::npos || t.find("FLOA") != std::string::npos ||
+        t.find("DOUB") != std::string::npos)
+        return 'r';
+    return 'n';
+}
+
+// True when the file stores `v` in a column of this affinity exactly as given, so the
+// stored row is known without reading it back.
+bool StoredAsGiven(const Value& v, char affinity) {
+    if (IsNull(v) || affinity == 'b') return true;
+    if (std::holds_alternative<std::int64_t>(v)) return affinity == 'i' || affinity == 'n';
+    if (std::holds_alternative<double>(v)) return affinity == 'r';
+    return affinity == 't';
+}
+
+// Ends an autocommit write transaction that did not reach its COMMIT.
+class WriteTxn {
+public:
+    WriteTxn(Database::State& s, bool own) : s_(s), own_(own) {
+        if (own_) s_.Exec("BEGIN IMMEDIATE", "cannot be written");
+    }
+    ~WriteTxn() {
+        if (own_ && !sqlite3_get_autocommit(s_.owner->Handle()))
+            sqlite3_exec(s_.owner->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void Commit() {
+        if (own_) s_.Exec("COMMIT", "cannot be written");
+    }
+
+private:
+    Database::State& s_;
+    bool own_;
+};
+
+struct ResetOnExit {
+    sqlite3_stmt* st;
+    ~ResetOnExit() {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
 TablePtr ReadTableFromFile(Database::State& s, const std::string& table) {
     auto t = std::make_shared<engine::TableData>();
     t->name = table;
     sqlite3_stmt* st = s.Prepare("SELECT rowid, * FROM " + Quote(table) + " ORDER BY rowid");
     const int ncols = sqlite3_column_count(st) - 1;
-    for (int i = 1; i <= ncols; ++i) t->columns.emplace_back(sqlite3_column_name(st, i));
+    for (int i = 1; i <= ncols; ++i) {
+        t->columns.emplace_back(sqlite3_column_name(st, i));
+        t->affinity.push_back(Affinity(sqlite3_column_decltype(st, i)));
+    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) t->rows.push_back(RowFrom(st, ncols));
     sqlite3_reset(st);
@@ -301,6 +357,11 @@ void Database::State::Fail(int rc, const std::string& what) const {
     const int primary = rc & 0xff;
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw DbError(DbError::Code::DuplicateKey, "Duplicate value in index");
+    if (rc == SQLITE_READONLY_ROLLBACK)
+        throw DbError(DbError::Code::ReadOnly,
+                      "The database '" + path +
+                          "' was left half-written by an interrupted program and cannot be "
+                          "repaired while it is read-only");
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH)
         throw DbError(DbError::Code::ReadOnly,
                       "The database '" + path + "' is read-only: " + detail);
@@ -348,18 +409,25 @@ TablePtr Database::State::LoadTable(const std::string& table) {
     return data;
 }
 
-RowPtr Database::State::Write(WriteOp op, const engine::TableData& table, std::int64_t rowid,
-                              const std::vector<int>& columns, const std::vector<Value>& values) {
+RowPtr Database::State::Write(WriteOp op, const engine::TableData& table, const Row* old,
+                              const std::vector<int>& columns, const std::vector<Value>& values,
+                              bool* duplicate) {
     if (owner->IsReadOnly())
         throw DbError(DbError::Code::ReadOnly,
                       "The database '" + owner->Path() + "' is open for reading only");
+    const std::int64_t rowid = old ? old->rowid : 0;
+    // An update whose values the file keeps as given needs no reading back.
+    bool known = op == WriteOp::Update;
+    for (std::size_t k = 0; k < columns.size() && known; ++k)
+        known = StoredAsGiven(values[k], table.affinity[columns[k]]);
     std::string sql;
     if (op == WriteOp::Update) {
         sql = "UPDATE " + Quote(table.name) + " SET ";
         for (std::size_t k = 0; k < columns.size(); ++k)
             sql += (k ? ", " : "") + Quote(table.columns[columns[k]]) + " = ?" +
                    std::to_string(k + 1);
-        sql += " WHERE rowid = ?" + std::to_string(columns.size() + 1) + " RETURNING rowid, *";
+        sql += " WHERE rowid = ?" + std::to_string(columns.size() + 1);
+        if (!known) sql += " RETURNING rowid, *";
     } else if (op == WriteOp::Insert) {
         sql = "INSERT INTO " + Quote(table.name);
         if (columns.empty()) {
@@ -378,39 +446,36 @@ RowPtr Database::State::Write(WriteOp op, const engine::TableData& table, std::i
     }
 
     const bool autocommit = !inTxn;
+    WriteTxn txn(*this, autocommit);
     FileToken before;
-    if (autocommit) {
-        Exec("BEGIN IMMEDIATE", "cannot be written");
-        before = ReadToken(*this);
-    }
-    auto abort = [&]() {
-        if (autocommit && !sqlite3_get_autocommit(owner->Handle()))
-            sqlite3_exec(owner->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    };
+    if (autocommit) before = ReadToken(*this);
 
     RowPtr stored;
-    try {
+    {
         sqlite3_stmt* st = Prepare(sql);
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        for (std::size_t k = 0; k < values.size(); ++k) Bind(*this, st, static_cast<int>(k + 1), values[k]);
-        if (op == WriteOp::Update)
-            sqlite3_bind_int64(st, static_cast<int>(columns.size() + 1), rowid);
+        ResetOnExit reset{st};
+        for (std::size_t k = 0; k < values.size(); ++k)
+            Bind(*this, st, static_cast<int>(k + 1), values[k]);
+        if (op == WriteOp::Update) sqlite3_bind_int64(st, static_cast<int>(columns.size() + 1), rowid);
         if (op == WriteOp::Delete) sqlite3_bind_int64(st, 1, rowid);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             stored = RowFrom(st, static_cast<int>(table.columns.size()));
-        const bool changedRow = sqlite3_changes(owner->Handle()) > 0;
-        sqlite3_reset(st);
+        if (duplicate && (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)) {
+            *duplicate = true;
+            return nullptr;
+        }
         if (rc != SQLITE_DONE) Fail(rc, "cannot be written");
-        if (!changedRow)
+        if (sqlite3_changes(owner->Handle()) == 0)
             throw DbError(DbError::Code::NoCurrentRecord,
                           "Record is deleted.");  // gone from the file meanwhile
-        if (autocommit) Exec("COMMIT", "cannot be written");
-    } catch (...) {
-        abort();
-        throw;
     }
+    if (known) {
+        auto row = std::make_shared<Row>(*old);
+        for (std::size_t k = 0; k < columns.size(); ++k) row->values[columns[k]] = values[k];
+        stored = std::move(row);
+    }
+    txn.Commit();
     if (!autocommit) {
         txnWrote = true;
         return stored;
@@ -446,8 +511,18 @@ RowPtr Database::State::Write(WriteOp op, const engine::TableData& table, std::i
                                    [](const RowPtr& r, std::int64_t id) { return r->rowid < id; });
             rows.insert(pos, stored);
         } else if (pos != rows.end() && (*pos)->rowid == rowid) {
-            if (op == WriteOp::Update) *pos = stored;
-            else rows.erase(pos);
+            if (op == WriteOp::Update && known) {
+                // The cache's own row is the file's row before our write (our record set's
+                // copy may be older): apply our changes to it.
+                auto row = std::make_shared<Row>(**pos);
+                for (std::size_t k = 0; k < columns.size(); ++k)
+                    row->values[columns[k]] = values[k];
+                *pos = std::move(row);
+            } else if (op == WriteOp::Update) {
+                *pos = stored;
+            } else {
+                rows.erase(pos);
+            }
         } else {
             e.tables.erase(t);  // not as we thought: read it again next time
             return stored;
@@ -513,6 +588,25 @@ std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly)
     const std::string folder = std::filesystem::path(canonical).parent_path().string();
     const bool ro = readOnly || ::access(canonical.c_str(), W_OK) != 0 ||
                     (st.st_mode & 0222) == 0 || ::access(folder.c_str(), W_OK) != 0;
+
+    // A write interrupted by a crash leaves a journal that SQLite rolls back on the next
+    // read, which a read-only connection cannot do. When only the caller asked for reading,
+    // let a short read-write connection repair the file first.
+    if (readOnly) {
+        std::error_code ec;
+        const std::string journal = canonical + "-journal";
+        const bool writable = ::access(canonical.c_str(), W_OK) == 0 && (st.st_mode & 0222) != 0 &&
+                              ::access(folder.c_str(), W_OK) == 0;
+        if (writable && std::filesystem::file_size(journal, ec) > 0 && !ec) {
+            sqlite3* repair = nullptr;
+            if (sqlite3_open_v2(canonical.c_str(), &repair, SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_busy_timeout(repair, 5000);
+                sqlite3_exec(repair, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+            }
+            sqlite3_close_v2(repair);
+        }
+    }
 
     sqlite3* handle = nullptr;
     const int flags = ro ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;

@@ -34,9 +34,12 @@ struct Database::State {
 
     enum class WriteOp { Update, Insert, Delete };
     // One row written through to the file; returns the row as stored (Delete: nullptr).
-    // Keeps the shared cache in step with our own write.
-    RowPtr Write(WriteOp op, const engine::TableData& table, std::int64_t rowid,
-                 const std::vector<int>& columns, const std::vector<Value>& values);
+    // `old` is the row as it was (Update, Delete). Keeps the shared cache in step with our
+    // own write. With `duplicate` given, a refusal by a unique index sets it and returns
+    // nullptr instead of throwing.
+    RowPtr Write(WriteOp op, const engine::TableData& table, const Row* old,
+                 const std::vector<int>& columns, const std::vector<Value>& values,
+                 bool* duplicate = nullptr);
 
     void Register(Recordset::Impl* set) { sets.push_back(set); }
     void Unregister(Recordset::Impl* set);

@@ -18,6 +18,9 @@ struct IndexInfo {
 struct TableData {
     std::string name;                  // the schema's own spelling ("test1", "hiba1")
     std::vector<std::string> columns;  // as stored
+    // Each column's type affinity as SQLite derives it from the declared type:
+    // 'i' integer, 't' text, 'r' real, 'n' numeric, 'b' none.
+    std::vector<char> affinity;
     std::vector<IndexInfo> indexes;
     std::vector<RowPtr> rows;  // rowid order
 

@@ -81,6 +81,84 @@ std::vector<SortKey> ParseSort(const std::string& text, const Recordset::Impl& s
     return keys;
 }
 
+// One sort key of one row, taken out once so the sort compares plain data.
+struct SortCell {
+    int rank = 0;  // Null, number, text: the order of OrderCompare
+    bool isInt = true;
+    std::int64_t i = 0;
+    double d = 0;
+    std::string text;  // folded
+};
+
+SortCell CellOf(const Value& v) {
+    SortCell c;
+    if (const auto* n = std::get_if<std::int64_t>(&v)) {
+        c.rank = 1;
+        c.i = *n;
+    } else if (const auto* x = std::get_if<double>(&v)) {
+        c.rank = 1;
+        c.isInt = false;
+        c.d = *x;
+    } else if (const auto* t = std::get_if<std::string>(&v)) {
+        c.rank = 2;
+        c.text = FoldCase(*t);
+    }
+    return c;
+}
+
+int CompareCells(const SortCell& a, const SortCell& b) {
+    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
+    if (a.rank == 1) {
+        if (a.isInt && b.isInt) return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+        const long double x = a.isInt ? static_cast<long double>(a.i) : a.d;
+        const long double y = b.isInt ? static_cast<long double>(b.i) : b.d;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.rank == 2) return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
+    return 0;
+}
+
+// Stable: rows with equal keys keep the order of the source set.
+void SortRows(std::vector<RowPtr>& rows, const std::vector<SortKey>& keys) {
+    const std::size_t n = rows.size();
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::uint32_t>(k);
+    static const Value kNull;
+    auto valueOf = [&](std::size_t r, int col) -> const Value& {
+        const auto& vals = rows[r]->values;
+        return static_cast<std::size_t>(col) < vals.size() ? vals[col] : kNull;
+    };
+    bool wholeNumbers = keys.size() == 1;
+    for (std::size_t r = 0; r < n && wholeNumbers; ++r)
+        wholeNumbers = std::holds_alternative<std::int64_t>(valueOf(r, keys[0].column));
+    if (wholeNumbers) {
+        // The program's own sort (one whole-number key): plain integers, ties by position.
+        std::vector<std::int64_t> key(n);
+        for (std::size_t r = 0; r < n; ++r) key[r] = std::get<std::int64_t>(valueOf(r, keys[0].column));
+        const bool desc = keys[0].desc;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            if (key[a] != key[b]) return desc ? key[a] > key[b] : key[a] < key[b];
+            return a < b;
+        });
+    } else {
+        std::vector<SortCell> cells(n * keys.size());
+        for (std::size_t r = 0; r < n; ++r)
+            for (std::size_t k = 0; k < keys.size(); ++k)
+                cells[r * keys.size() + k] = CellOf(valueOf(r, keys[k].column));
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                const int c = CompareCells(cells[a * keys.size() + k], cells[b * keys.size() + k]);
+                if (c != 0) return keys[k].desc ? c > 0 : c < 0;
+            }
+            return a < b;
+        });
+    }
+    std::vector<RowPtr> sorted;
+    sorted.reserve(n);
+    for (auto k : order) sorted.push_back(std::move(rows[k]));
+    rows = std::move(sorted);
+}
+
 }  // namespace
 
 // ---- Impl --------------------------------------------------------------------------
@@ -349,7 +427,21 @@ void Recordset::Seek(const std::string& op, const Value& key) {
         auto cmp = [&](const RowPtr& r) { return engine::OrderCompare(r->values[col], k); };
         const auto n = static_cast<std::ptrdiff_t>(m.rows.size());
         std::ptrdiff_t hit = -1;
-        if (how == Eq || how == Ge || how == Gt) {
+        if (m.live == m.rows.size()) {
+            // Rows in index order: the first column's values ascend, so search by halves.
+            const auto lower = std::partition_point(m.rows.begin(), m.rows.end(),
+                                                    [&](const RowPtr& r) { return cmp(r) < 0; });
+            const auto upper = std::partition_point(lower, m.rows.end(),
+                                                    [&](const RowPtr& r) { return cmp(r) == 0; });
+            const std::ptrdiff_t lo = lower - m.rows.begin(), up = upper - m.rows.begin();
+            switch (how) {
+                case Eq: hit = lo < up ? lo : -1; break;
+                case Ge: hit = lo < n ? lo : -1; break;
+                case Gt: hit = up < n ? up : -1; break;
+                case Le: hit = up - 1; break;
+                case Lt: hit = lo - 1; break;
+            }
+        } else if (how == Eq || how == Ge || how == Gt) {
             for (std::ptrdiff_t i = 0; i < n && hit < 0; ++i) {
                 if (!m.rows[i]) continue;
                 const int c = cmp(m.rows[i]);
@@ -391,23 +483,7 @@ std::unique_ptr<Recordset> Recordset::CreateSnapshot() const {
         for (const auto& r : m.rows)
             if (r) out.push_back(r);
     }
-    if (!Sort.empty()) {
-        const auto keys = ParseSort(Sort, m);
-        if (keys.size() == 1 && !keys[0].desc) {
-            const int c = keys[0].column;
-            std::stable_sort(out.begin(), out.end(), [c](const RowPtr& a, const RowPtr& b) {
-                return engine::OrderCompare(a->values[c], b->values[c]) < 0;
-            });
-        } else {
-            std::stable_sort(out.begin(), out.end(), [&keys](const RowPtr& a, const RowPtr& b) {
-                for (const auto& k : keys) {
-                    const int r = engine::OrderCompare(a->values[k.column], b->values[k.column]);
-                    if (r != 0) return k.desc ? r > 0 : r < 0;
-                }
-                return false;
-            });
-        }
-    }
+    if (!Sort.empty()) SortRows(out, ParseSort(Sort, m));
     return std::make_unique<Recordset>(
         std::make_unique<Impl>(m.db, Kind::Snapshot, true, m.table, std::move(out)));
 }
@@ -415,7 +491,11 @@ std::unique_ptr<Recordset> Recordset::CreateSnapshot() const {
 Value Recordset::Field(const std::string& name) const {
     const Impl& m = *impl_;
     const int c = m.FieldOrThrow(name);
-    if (m.mode != EditMode::None) return m.buffer[c];
+    if (m.mode != EditMode::None) {
+        // The edit buffer holds the fields set since Edit/AddNew; the others read as stored.
+        if (m.changed[c] || m.mode == EditMode::AddNew || !m.HasCurrent()) return m.buffer[c];
+        return m.rows[m.cur]->values[c];
+    }
     if (!m.HasCurrent()) {
         if (!m.bof && !m.eof && m.cur >= 0 && !m.rows[m.cur])
             throw DbError(DbError::Code::NoCurrentRecord, "Record is deleted.");
@@ -450,8 +530,7 @@ void Recordset::Edit() {
     Impl& m = *impl_;
     CheckWritable(m);
     if (!m.HasCurrent()) NoCurrent();
-    m.buffer = m.rows[m.cur]->values;
-    m.buffer.resize(m.table->columns.size());
+    m.buffer.assign(m.table->columns.size(), Value{});
     m.changed.assign(m.table->columns.size(), false);
     m.mode = EditMode::Edit;
 }
@@ -464,8 +543,16 @@ void Recordset::AddNew() {
     m.mode = EditMode::AddNew;
 }
 
-void Recordset::Update() {
-    Impl& m = *impl_;
+void Recordset::Update() { impl_->Store(nullptr); }
+
+bool Recordset::TryUpdate() {
+    bool duplicate = false;
+    impl_->Store(&duplicate);
+    return !duplicate;
+}
+
+void Recordset::Impl::Store(bool* duplicate) {
+    Impl& m = *this;
     if (m.mode == EditMode::None) Invalid("Update without AddNew or Edit");
     CheckWritable(m);
     auto& state = m.db->Internal();
@@ -484,8 +571,10 @@ void Recordset::Update() {
             m.mode = EditMode::None;
             return;
         }
-        // A refused write throws here and leaves the set in edit mode with its changes.
-        RowPtr stored = state.Write(Database::State::WriteOp::Update, *m.table, old.rowid, cols, vals);
+        // A refusal throws (or, asked so, returns) and leaves the set in edit mode.
+        RowPtr stored =
+            state.Write(Database::State::WriteOp::Update, *m.table, &old, cols, vals, duplicate);
+        if (!stored) return;  // refused by a unique index: still in edit mode
         m.mode = EditMode::None;
         m.ownRows = true;
         if (state.inTxn) m.wroteInTxn = true;
@@ -511,7 +600,9 @@ void Recordset::Update() {
             vals.push_back(m.buffer[c]);
         }
     }
-    RowPtr stored = state.Write(Database::State::WriteOp::Insert, *m.table, 0, cols, vals);
+    RowPtr stored =
+        state.Write(Database::State::WriteOp::Insert, *m.table, nullptr, cols, vals, duplicate);
+    if (!stored) return;
     m.mode = EditMode::None;
     m.ownRows = true;
     if (state.inTxn) m.wroteInTxn = true;
@@ -549,7 +640,7 @@ void Recordset::Delete() {
     if (!m.HasCurrent()) NoCurrent();
     m.mode = EditMode::None;
     auto& state = m.db->Internal();
-    state.Write(Database::State::WriteOp::Delete, *m.table, m.rows[m.cur]->rowid, {}, {});
+    state.Write(Database::State::WriteOp::Delete, *m.table, m.rows[m.cur].get(), {}, {});
     if (state.inTxn) m.wroteInTxn = true;
     m.ownRows = true;
     m.rows[m.cur] = nullptr;  // current but unreadable until a move

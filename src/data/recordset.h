@@ -77,6 +77,9 @@ public:
     void Edit();          // current record into edit mode
     void AddNew();        // a new blank record in edit mode; the current record stays
     void Update();        // store; a refused update keeps edit mode (DuplicateKey)
+    // Update, but a refusal by a unique index answers false (edit mode stays) instead of
+    // throwing DuplicateKey; for loops that expect refusals. Other failures still throw.
+    bool TryUpdate();
     void CancelUpdate();  // leave edit mode, drop the changes
     EditMode GetEditMode() const;
     void Delete();  // the current record goes; it stays current but unreadable until a move

@@ -33,7 +33,7 @@ struct Recordset::Impl {
     int index = -1;
 
     EditMode mode = EditMode::None;
-    std::vector<Value> buffer;
+    std::vector<Value> buffer;  // the fields set since Edit/AddNew (where `changed`)
     std::vector<bool> changed;
 
     bool saveOnMove = false;
@@ -45,6 +45,8 @@ struct Recordset::Impl {
     void StandOnFirst();
     void Compact();
     int FieldOrThrow(const std::string& name) const;
+    // Update; `duplicate` as in Database::State::Write.
+    void Store(bool* duplicate);
     // Rows read again from the file after a rolled-back transaction.
     void Reload();
 };

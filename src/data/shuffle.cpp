@@ -18,22 +18,16 @@ bool ShuffleOrder(Recordset& items, const std::function<double()>& draw) {
             const int drawn = static_cast<int>(3000 * draw() + 1);
             const int step = drawn < 1500 ? 1 : -1;
             int candidate = drawn;
+            items.Edit();
             for (;;) {
                 // Only a table of more than 1500 items can run out of values on its side.
                 if (candidate < 1 || candidate > 3000)
                     throw DbError(DbError::Code::Engine,
                                   "No free order key between 1 and 3000 for the item drawn " +
                                       std::to_string(drawn));
-                items.Edit();
                 items.SetField("sorrend2", static_cast<std::int64_t>(candidate));
-                try {
-                    items.Update();
-                    break;
-                } catch (const DbError& e) {
-                    if (e.code() != DbError::Code::DuplicateKey) throw;
-                    items.CancelUpdate();
-                    candidate += step;  // taken: try the neighbour, without drawing again
-                }
+                if (items.TryUpdate()) break;
+                candidate += step;  // taken: try the neighbour, without drawing again
             }
             items.MoveNext();
         }

@@ -1,0 +1,206 @@
+// The data work behind the learner's actions, on banks of the sizes the program meets:
+// the shuffle of the order keys, opening the bank, making the practice item set, and one
+// random Next. Databases are built in a temporary folder.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/content.h"
+#include "data/database.h"
+#include "data/recordset.h"
+#include "data/shuffle.h"
+
+namespace {
+
+using namespace qz;
+
+class Bank {
+public:
+    explicit Bank(int count) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "quizora-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        folder_ = tmpl;
+        path_ = folder_ + "/st_data.mdb";
+        std::vector<int> keys(3000);
+        std::iota(keys.begin(), keys.end(), 1);
+        std::mt19937 rng(42);
+        std::shuffle(keys.begin(), keys.end(), rng);
+        const char* topics[][2] = {{"1", "1"}, {"1", "2"}, {"1", "8"}, {"2", "0"}, {"3", "0"},
+                                   {"7", "0"}, {"a", "1"}, {"a", "2"}, {"9", "9"}};
+        std::vector<ContentItem> items;
+        for (int i = 1; i <= count; ++i) {
+            ContentItem it;
+            it.sorszam = i;
+            it.sorrend2 = keys[i - 1];
+            it.szint = 1 + i % 3;
+            it.kulcs1 = topics[i % 9][0];
+            it.kulcs2 = topics[i % 9][1];
+            it.mondat = "Frase número " + std::to_string(i) + " con su _____ en el medio.";
+            it.a = "primera";
+            it.b = "segunda";
+            it.c = "tercera";
+            it.d = "cuarta";
+            it.felelet1 = "primera";
+            it.felelet2 = "A";
+            items.push_back(it);
+        }
+        BuildDatabase(path_, items);
+    }
+    ~Bank() { std::filesystem::remove_all(folder_); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_, path_;
+};
+
+Bank& Bank1500() {
+    static Bank bank(1500);
+    return bank;
+}
+Bank& Bank3000() {
+    static Bank bank(3000);
+    return bank;
+}
+
+// One generator for every run: a repetition that drew the same values again would find
+// most keys already in place and write nothing.
+std::mt19937& Rng() {
+    static std::mt19937 rng(1);
+    return rng;
+}
+
+// The shuffle as the main menu runs it: one transaction for the whole walk.
+void BM_ShuffleOneTransaction(benchmark::State& state) {
+    std::mt19937& rng = Rng();
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = Database::Open(Bank1500().Path());
+        auto rs = db->OpenDynaset("test1");
+        state.ResumeTiming();
+        ShuffleOrder(*rs, [&] { return u(rng); });
+    }
+}
+BENCHMARK(BM_ShuffleOneTransaction)->Unit(benchmark::kMillisecond);
+
+// The same walk with every Update committed on its own, for comparison.
+void BM_ShuffleRowByRow(benchmark::State& state) {
+    std::mt19937& rng = Rng();
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = Database::Open(Bank1500().Path());
+        auto rs = db->OpenDynaset("test1");
+        state.ResumeTiming();
+        rs->MoveFirst();
+        while (!rs->Eof()) {
+            const int drawn = static_cast<int>(3000 * u(rng) + 1);
+            int candidate = drawn;
+            for (;;) {
+                rs->Edit();
+                rs->SetField("sorrend2", static_cast<std::int64_t>(candidate));
+                try {
+                    rs->Update();
+                    break;
+                } catch (const DbError&) {
+                    rs->CancelUpdate();
+                    candidate += drawn < 1500 ? 1 : -1;
+                }
+            }
+            rs->MoveNext();
+        }
+    }
+}
+BENCHMARK(BM_ShuffleRowByRow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Opening the bank as the practice window does, once the file has been read before.
+void BM_OpenBank(benchmark::State& state) {
+    for (auto _ : state) {
+        auto db = Database::Open(Bank3000().Path());
+        auto all = db->CreateSnapshot("Test1");
+        benchmark::DoNotOptimize(all->RecordCount());
+    }
+}
+BENCHMARK(BM_OpenBank)->Unit(benchmark::kMicrosecond);
+
+// The same after the file changed (here: touched), so it is checked and read again.
+void BM_OpenBankAfterAChange(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        utimensat(AT_FDCWD, Bank3000().Path().c_str(), nullptr, 0);
+        state.ResumeTiming();
+        auto db = Database::Open(Bank3000().Path());
+        auto all = db->CreateSnapshot("Test1");
+        benchmark::DoNotOptimize(all->RecordCount());
+    }
+}
+BENCHMARK(BM_OpenBankAfterAChange)->Unit(benchmark::kMicrosecond);
+
+// The practice item set made at load: sorted, then every level.
+void BM_PracticeItemSet(benchmark::State& state) {
+    auto db = Database::Open(Bank3000().Path());
+    auto all = db->CreateSnapshot("Test1");
+    for (auto _ : state) {
+        all->Sort = "sorrend2";
+        auto sorted = all->CreateSnapshot();
+        sorted->Filter = "szint >= 1";
+        auto items = sorted->CreateSnapshot();
+        items->MoveFirst();
+        benchmark::DoNotOptimize(items->RecordCount());
+    }
+}
+BENCHMARK(BM_PracticeItemSet)->Unit(benchmark::kMicrosecond);
+
+// A level or topic choice: a fresh snapshot of the table, sorted, then filtered.
+void ItemSetFor(benchmark::State& state, const char* condition) {
+    auto db = Database::Open(Bank3000().Path());
+    for (auto _ : state) {
+        auto all = db->CreateSnapshot("Test1");
+        all->Sort = "sorrend2";
+        auto sorted = all->CreateSnapshot();
+        sorted->Filter = condition;
+        auto items = sorted->CreateSnapshot();
+        items->MoveFirst();
+        benchmark::DoNotOptimize(items->RecordCount());
+    }
+}
+void BM_LevelChoice(benchmark::State& state) { ItemSetFor(state, "Szint = 2"); }
+void BM_TopicChoice(benchmark::State& state) { ItemSetFor(state, "kulcs1 = '1' And kulcs2 = '2'"); }
+BENCHMARK(BM_LevelChoice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TopicChoice)->Unit(benchmark::kMicrosecond);
+
+// One random Next: open the file, the table on its serial index, the largest serial, then
+// draws until a Seek finds an item, whose fields are read.
+void BM_RandomNext(benchmark::State& state) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    for (auto _ : state) {
+        auto db = Database::Open(Bank3000().Path());
+        auto table = db->OpenTable("test1");
+        table->SetIndex("sorszam");
+        table->MoveLast();
+        const auto largest = std::get<std::int64_t>(table->Field("sorszam"));
+        do {
+            const auto key = static_cast<std::int64_t>(static_cast<float>(largest) * u(rng) + 1.0f);
+            table->Seek("=", Value(key));
+        } while (table->NoMatch());
+        for (const char* f : {"mondat", "a", "b", "c", "d", "felelet1", "felelet2"})
+            benchmark::DoNotOptimize(table->Text(f));
+    }
+}
+BENCHMARK(BM_RandomNext)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,11 +1,15 @@
 // The platform layer: controls, keys, the random generator.
 #include <QTest>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <set>
 
+#include "data/database.h"
 #include "platform/controls.h"
+#include "platform/data_link.h"
 #include "platform/form.h"
 #include "platform/real_services.h"
+#include "support/fixtures.h"
 
 namespace qz {
 namespace {
@@ -24,17 +28,14 @@ TEST(Random, DrawsAfterReseedsInOneClockTickStillDiffer) {
 }
 
 TEST(Captions, AccessKeyMarkersAndLongRunsOfBlanks) {
-    struct Case { const char* caption; const char* html; const char* plain; };
+    struct Case { const char* caption; const char* html; };
     const Case cases[] = {
-        {"&OK", "<u>O</u>K", "OK"},
-        {"Ver&bs_&Tenses", "Ver<u>b</u>s_<u>T</u>enses", "Verbs_Tenses"},
-        {"Fish && <chips>", "Fish &amp; &lt;chips&gt;", "Fish & <chips>"},
-        {"End&", "End&amp;", "End&"},
+        {"&OK", "<u>O</u>K"},
+        {"Ver&bs_&Tenses", "Ver<u>b</u>s_<u>T</u>enses"},
+        {"Fish && <chips>", "Fish &amp; &lt;chips&gt;"},
+        {"End&", "End&amp;"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MnemonicHtml(c.caption), c.html) << c.caption;
-        EXPECT_EQ(StripMnemonic(c.caption), c.plain) << c.caption;
-    }
+    for (const auto& c : cases) EXPECT_EQ(MnemonicHtml(c.caption), c.html) << c.caption;
     QWidget parent;
     Label label(&parent);
     label.Wrap();
@@ -113,6 +114,54 @@ TEST(Keys, PreviewEnterSpaceAndAccessKeys) {
     QTest::keyClick(w.Window(), Qt::Key_G, Qt::AltModifier);
     QTRY_COMPARE(w.firstClicks, 3);
     w.Unload();
+}
+
+TEST(DataLink, BoundLabelsFollowMovesAndPendingEditsAreSavedOrDropped) {
+    using qz::testing::Item;
+    qz::testing::TempDb db({Item(1, 30), Item(2, 10), Item(3, 20)});
+    QWidget parent;
+    Label label(&parent);
+    DataLink link;
+    link.DatabaseName = QString::fromStdString(db.Path());
+    link.RecordSource = "test1";
+    link.Refresh();
+    link.Bind(&label, "mondat");
+    EXPECT_EQ(label.Caption(), "Frase 1 _____.");  // as stored, the table's own order
+    Recordset& rs = link.GetRecordset();
+    rs.MoveNext();
+    EXPECT_EQ(label.Caption(), "Frase 2 _____.");
+    rs.MoveLast();
+    rs.MoveNext();  // no current record: the label keeps its text
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(label.Caption(), "Frase 3 _____.");
+
+    // A move saves a pending edit.
+    rs.MoveFirst();
+    rs.Edit();
+    rs.SetField("mondat", Value(std::string("Nueva _____.")));
+    rs.MoveNext();
+    EXPECT_EQ(Database::Open(db.Path())->CreateSnapshot("test1")->Text("mondat"), "Nueva _____.");
+
+    // Refresh drops a pending AddNew and stands on the first record again.
+    link.GetRecordset().AddNew();
+    link.GetRecordset().SetField("sorszam", Value(std::int64_t{9}));
+    link.Refresh();
+    EXPECT_EQ(link.GetRecordset().RecordCount(), 3);
+    EXPECT_EQ(link.GetRecordset().AbsolutePosition(), 0);
+    EXPECT_EQ(label.Caption(), "Nueva _____.");
+}
+
+TEST(DataLink, AFileThatCannotBeOpenedIsKeptAsTheLinksError) {
+    qz::testing::TempDir dir;
+    DataLink link;
+    link.DatabaseName = QString::fromStdString(dir.File("st_data.mdb"));
+    link.RecordSource = "test1";
+    link.OpenAfterLoad();
+    EXPECT_FALSE(link.IsOpen());
+    ASSERT_TRUE(link.LastError().has_value());
+    EXPECT_NE(std::string(link.LastError()->what()).find(dir.File("st_data.mdb")), std::string::npos);
+    EXPECT_THROW(link.GetRecordset(), DbError);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("st_data.mdb")));
 }
 
 }  // namespace

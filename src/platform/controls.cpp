@@ -22,15 +22,6 @@ QString MnemonicHtml(const QString& caption) {
     return out;
 }
 
-QString StripMnemonic(const QString& caption) {
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-        out += caption[i];
-    }
-    return out;
-}
-
 Label::Label(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
@@ -184,7 +175,5 @@ QAction* MenuItem(QWidget* owner, const QString& name, const QString& caption) {
     return item;
 }
 
-void SetChecked(QAction* item, bool on) { item->setChecked(on); }
-bool IsChecked(const QAction* item) { return item->isChecked(); }
 
 }  // namespace qz

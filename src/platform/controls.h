@@ -61,8 +61,6 @@ protected:
 
 // Shows "&x" as an underlined access letter and "&&" as "&".
 QString MnemonicHtml(const QString& caption);
-// The caption without its access-key markers.
-QString StripMnemonic(const QString& caption);
 
 class Label : public QLabel, public Styled<Label> {
     Q_OBJECT
@@ -162,7 +160,5 @@ public:
 
 // A menu item whose check mark is set only by its handler: a click does not toggle it.
 QAction* MenuItem(QWidget* owner, const QString& name, const QString& caption);
-void SetChecked(QAction* item, bool on);
-bool IsChecked(const QAction* item);
 
 }  // namespace qz

@@ -54,23 +54,10 @@ void DataLink::Bind(Label* label, const QString& field) {
     ShowCurrent();
 }
 
-void DataLink::Bind(TextBox* box, const QString& field) {
-    boxes_.emplace_back(box, field.toStdString());
-    ShowCurrent();
-}
-
-void DataLink::SaveBoundBoxes() {
-    if (!recordset_ || recordset_->GetEditMode() == Recordset::EditMode::None) return;
-    for (auto& [box, field] : boxes_)
-        if (box) recordset_->SetField(field, Value(box->text().toStdString()));
-}
-
 void DataLink::ShowCurrent() {
     if (!recordset_ || !recordset_->HasCurrent()) return;
     for (auto& [label, field] : labels_)
         if (label) label->SetCaption(QString::fromStdString(recordset_->Text(field)));
-    for (auto& [box, field] : boxes_)
-        if (box) box->setText(QString::fromStdString(recordset_->Text(field)));
 }
 
 }  // namespace qz

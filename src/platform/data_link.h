@@ -14,7 +14,6 @@
 namespace qz {
 
 class Label;
-class TextBox;
 
 class DataLink : public QObject {
     Q_OBJECT
@@ -38,12 +37,9 @@ public:
     Recordset& GetRecordset();
     Database& GetDatabase();
 
-    // Bound controls show the field as stored, follow every move, and keep their text when
+    // Bound labels show the field as stored, follow every move, and keep their text when
     // there is no current record.
     void Bind(Label* label, const QString& field);
-    void Bind(TextBox* box, const QString& field);
-    // Writes the bound text boxes into the record in edit mode.
-    void SaveBoundBoxes();
     void ShowCurrent();
 
 signals:
@@ -54,7 +50,6 @@ private:
     std::unique_ptr<Recordset> recordset_;
     std::optional<DbError> error_;
     std::vector<std::pair<QPointer<Label>, std::string>> labels_;
-    std::vector<std::pair<QPointer<TextBox>, std::string>> boxes_;
 };
 
 }  // namespace qz

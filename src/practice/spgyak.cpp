@@ -171,7 +171,7 @@ void SpgyakWindow::Command3_Click() {
         c.Command1->show();
         c.Frame3D1->show();
         c.Command3->hide();
-        for (auto* b : {c.Command5, c.Command7, c.Command8, c.Command9}) b->show();
+        // The browsing row belongs to a walk in order only.
         const bool sequential = SequentialMode == 1;
         c.Command2->setVisible(sequential);
         c.Command10->setVisible(!sequential);

@@ -6,7 +6,7 @@ namespace qz {
 
 void LangWindow::Build(FormBuilder& b) {
     using pictures::Flag;
-    auto& w = b.Window(QString::fromUtf8("Quizora  Español"), 5070, 3765, 0x808080,
+    b.Window(QString::fromUtf8("Quizora  Español"), 5070, 3765, 0x808080,
                        VbFont("MS Sans Serif", 8.25, true));
     c.Label2 = &b.AddFrame("Label2", "Elija la lengua de trabajo:", 240, 1080, 4575, 2175).Fore(0xFFFFFF);
     QWidget* f = c.Label2;
@@ -34,7 +34,6 @@ void LangWindow::Build(FormBuilder& b) {
                     .Centred().Fore(0xFFFFFF).Font("Arial", 11.25);
     c.Label1 = &b.AddLabel("Label1", QString::fromUtf8("QUIZORA  ESPAÑOL"), 1320, 600, 2670, 240)
                     .Centred().Fore(0xFFFFFF).Font("Arial", 11.25);
-    (void)w;
 
     QObject::connect(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
     QObject::connect(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });

@@ -17,7 +17,7 @@ void SobreWindow::Build(FormBuilder& b) {
     c.Image2->SetPicture(pictures::Disc());
     c.Image2->setCursor(Qt::PointingHandCursor);
     c.Image1 = &b.AddPicture("Image1", 4200, 240, 1095, 975, p).Stretch();
-    c.Command1 = &b.AddButton("Command1", "Aceptar", 2400, 3120, 1455, 495).Font("Arial", 12).Hidden();
+    c.Command1 = &b.AddButton("Command1", "Aceptar", 2400, 3120, 1455, 495).Font("Arial", 12).Back(0x80000005).Hidden();
     c.Image3 = &b.AddPicture("Image3", 360, 3120, 480, 480).Hidden();
     c.Image3->SetPicture(pictures::Kaleidoscope(0));
     c.Image4 = &b.AddPicture("Image4", 960, 3120, 480, 480).Hidden();

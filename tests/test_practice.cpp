@@ -209,6 +209,49 @@ TEST_F(Practice, BrowsingAnnouncesBothEndsAndLeavesTheItemNumber) {
     EXPECT_EQ(t->program->globals.ItemNumber, 1);
 }
 
+TEST_F(Practice, CounterIsThePositionOfTheItemShownAfterPassingAnEnd) {
+    Open();
+    c().mnuNivelItem[3]->trigger();
+    c().Command3->click();
+    c().Command5->click();
+    c().Command7->click();  // past the start: text 78, the first item stays
+    c().Command8->click();  // back onto the first item
+    EXPECT_EQ(Sentence(), " Frase 5 _____.");
+    EXPECT_EQ(c().Label30->Caption(), "1");
+    c().Command2->click();
+    EXPECT_EQ(c().Label30->Caption(), "2");
+    c().Command9->click();
+    c().Command8->click();  // past the end: text 77, the last item stays
+    c().Command7->click();  // from past the end onto the last item
+    EXPECT_EQ(Sentence(), " Frase 1 _____.");
+    EXPECT_EQ(c().Label30->Caption(), "4");
+    c().Command7->click();
+    EXPECT_EQ(Sentence(), " Frase 3 _____.");
+    EXPECT_EQ(c().Label30->Caption(), "3");
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(Practice, EnterHeldFromTheMainMenuNeverLeavesTheStartedPractice) {
+    t = std::make_unique<TestProgram>(Items());
+    t->StartToMainMenu();
+    QuizoraspWindow& menu = t->program->Quizorasp();
+    menu.Window()->activateWindow();
+    // Enter on the main menu opens the practice; from there each further Enter goes to
+    // whatever has the focus, as a held key would.
+    for (int i = 0; i < 6; ++i) {
+        FormWindow* active = menu.IsLoaded() ? menu.Window() : w().Window();
+        QWidget* focus = active->focusWidget() ? active->focusWidget() : active;
+        QTest::keyClick(focus, Qt::Key_Return);
+        TestProgram::Settle();
+    }
+    ASSERT_TRUE(w().IsLoaded());
+    EXPECT_FALSE(menu.IsLoaded());
+    EXPECT_FALSE(c().Command3->isVisible());  // started, in random mode
+    EXPECT_TRUE(c().Command10->isVisible());
+    EXPECT_EQ(t->program->globals.ItemNumber, 1);  // and no Enter pressed Next unasked
+    EXPECT_NE(w().Window()->focusWidget(), c().Command6);
+}
+
 TEST_F(Practice, RecordNumberFollowsEveryItemOnceRevealed) {
     Open();
     c().mnuNivelItem[3]->trigger();

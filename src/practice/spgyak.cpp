@@ -1,73 +1,25 @@
 #include "practice/spgyak.h"
 
-#include <cmath>
-
+#include "data/catalogue.h"
+#include "data/draw.h"
 #include "shell/program.h"
 #include "shell/quizorasp.h"
-#include "texts/titles.h"
 
 namespace qz {
 
 namespace {
 
-const char* const kLevelConditions[] = {"Szint = 1", "Szint = 2", "Szint = 3", "szint >= 1"};
-const char* const kLevelCaptions[] = {"1", "2", "3", "1-3"};
-
-const char* const kTopicConditions[] = {
-    "kulcs1 = '1'",
-    "kulcs1 = '1' And kulcs2 = '1'",
-    "kulcs1 = '1' And kulcs2 = '2'",
-    "kulcs1 = '1' And kulcs2 = '3'",
-    "kulcs1 = '1' And kulcs2 = '4'",
-    "kulcs1 = '1' And kulcs2 = '8'",
-    "kulcs1 = '1' And kulcs2 = '6'",
-    "kulcs1 = '1' And kulcs2 = '7'",
-    "kulcs1 = '2'",
-    "kulcs1 = '3'",
-    "kulcs1 = '4'",
-    "kulcs1 = '5'",
-    "kulcs1 = '6'",
-    "kulcs1 = '7'",
-    "kulcs1 = '8'",
-    "kulcs1 = 'a' And kulcs2 = '2'",
-    "kulcs1 = '9'",
-    "kulcs1 = 'a' And kulcs2 = '1'",
-};
-
-const char* const kStartConditions[] = {
-    "sorrend2 > 0",    "sorrend2 > 280",  "sorrend2 > 560",  "sorrend2 > 840",
-    "sorrend2 > 1120", "sorrend2 > 1400", "sorrend2 > 1680", "sorrend2 > 1960",
-    "sorrend2 > 2240", "sorrend2 > 2500", "sorrend2 > 2750",
-};
-
-// A field shown without a blank in front must hold a value: a Null stops the display there.
-QString Required(const Recordset& rs, const char* field) {
-    const Value v = rs.Field(field);
-    if (IsNull(v)) throw DbError(DbError::Code::InvalidOperation, std::string("Invalid use of Null: ") + field);
-    return QString::fromStdString(ToText(v));
-}
-
-QString WithBlank(const Recordset& rs, const char* field) {
-    return " " + QString::fromStdString(rs.Text(field));
-}
-
-// A gap in the serials just leads to another draw; this many misses in a row means the
-// table has no serial in range at all, and the draw gives up instead of hanging.
-constexpr int kMaxDraws = 100000;
+int TopicTextOffset(int i) { return catalogue::kTopics[i].textOffset; }
 
 }  // namespace
 
-const char* SpgyakWindow::LevelCondition(int i) { return kLevelConditions[i]; }
-const char* SpgyakWindow::TopicCondition(int i) { return kTopicConditions[i]; }
-int SpgyakWindow::TopicTextOffset(int i) { return i < 16 ? 42 + i : (i == 16 ? 59 : 58); }
-const char* SpgyakWindow::StartCondition(int i) { return kStartConditions[i]; }
-
 void SpgyakWindow::Form_Load() {
-    P.CentreOnScreen(*this);
-    P.SetTopmost(*this);
-    c.mnuOnTop->setChecked(true);
+    answers_.Attach({c.Frame3D1, {c.Option3D2, c.Option3D3, c.Option3D4, c.Option3D5}, c.Option3D1,
+                     c.Label9, c.Label10});
+    item_ = {c.Label13, c.Label14, c.Label12, c.Label15, c.Label16, c.Label10,
+             {c.Label1, c.Label2, c.Label3, c.Label4, c.Label11, c.Label22}, c.Label22};
     SequentialMode = 0;
-    language();
+    OpeningSteps(c.mnuOnTop);
     try {
         OpenDatabase();
         ItemSet = db_->CreateSnapshot("Test1");
@@ -77,7 +29,7 @@ void SpgyakWindow::Form_Load() {
         ItemSet = ItemSet->CreateSnapshot();
     } catch (const DbError& e) {
         ItemSet.reset();
-        P.dialogs().MsgBox(QString::fromStdString(e.what()), kMsgStop, TitleText);
+        Message(QString::fromStdString(e.what()), kMsgStop);
         BackToMainMenu();
         return;
     }
@@ -85,7 +37,7 @@ void SpgyakWindow::Form_Load() {
         ItemSet->MoveFirst();
     } catch (const DbError&) {
         // No item of any level: the learner can still look for a topic or level that has some.
-        P.dialogs().MsgBox(P.TextFor(82), kMsgExclamation, TitleText);
+        Message(P.TextFor(82), kMsgExclamation);
     }
 }
 
@@ -93,10 +45,7 @@ void SpgyakWindow::OpenDatabase() {
     db_ = Database::Open(P.globals.DatabasePath.toStdString());
 }
 
-void SpgyakWindow::BackToMainMenu() {
-    P.Quizorasp().Show();
-    Unload();
-}
+void SpgyakWindow::BackToMainMenu() { SwitchTo(P.Quizorasp()); }
 
 void SpgyakWindow::language() {
     c.Command1->SetCaption(P.TextFor(6));
@@ -124,26 +73,19 @@ void SpgyakWindow::language() {
     c.Label29->SetCaption(P.TextFor(62));
     c.Label23->SetCaption(P.TextFor(68));
     c.Label24->SetCaption(P.TextFor(76));
-    if (auto title = TitleFor(TaskWindow::Practice, P.globals.LanguageBase)) TitleText = *title;
-    Window()->setWindowTitle(TaskCaption(TitleText));
+    ApplyTitle();
 }
 
 void SpgyakWindow::ShowItem(Recordset& source, bool withLevel) {
-    c.Label13->SetCaption(WithBlank(source, "mondat"));
-    c.Label14->SetCaption(WithBlank(source, "a"));
-    c.Label12->SetCaption(WithBlank(source, "b"));
-    c.Label15->SetCaption(WithBlank(source, "c"));
-    c.Label16->SetCaption(WithBlank(source, "d"));
-    const QString right = Required(source, "felelet2");
-    c.Label10->SetCaption(right);
-    c.Label18->SetCaption(right);
+    item_.ShowRecord(source);
+    c.Label18->SetCaption(c.Label10->Caption());
     c.Label17->SetCaption(WithBlank(source, "felelet1"));
     c.Label26->SetCaption(Required(source, "sorszam"));
     if (withLevel) c.Label27->SetCaption(Required(source, "szint"));
 }
 
 void SpgyakWindow::oke() {
-    const bool right = c.Label9->Caption() == c.Label10->Caption();
+    const bool right = answers_.IsRight();
     c.Label19->setVisible(right);
     c.Label20->setVisible(!right);
     if (c.Command2->isVisible())
@@ -165,11 +107,14 @@ void SpgyakWindow::szam() {
 }
 
 void SpgyakWindow::Command3_Click() {
-    try {
+    EndsQuietly([this] {
         P.globals.ItemNumber = 1;
-        c.Label22->SetCaption(QString::number(P.globals.ItemNumber));
+        item_.SetNumber(P.globals.ItemNumber);
         c.Command1->show();
         c.Frame3D1->show();
+        // Start hides itself: the focus must not fall to Close, where the next Enter would
+        // end the practice. In random mode Enter waits for an answer to put it on Next.
+        ParkFocus();
         c.Command3->hide();
         // The browsing row belongs to a walk in order only.
         const bool sequential = SequentialMode == 1;
@@ -178,34 +123,22 @@ void SpgyakWindow::Command3_Click() {
         for (auto* b : {c.Command5, c.Command7, c.Command8, c.Command9}) b->setVisible(sequential);
         c.Label23->setVisible(sequential);
         if (!sequential) c.mnustart->menuAction()->setEnabled(false);
-        for (auto* l : {c.Label12, c.Label13, c.Label14, c.Label15, c.Label16, c.Label1, c.Label2,
-                        c.Label3, c.Label4, c.Label11, c.Label22, c.Label24})
-            l->show();
+        item_.SetVisible(true);
+        c.Label24->show();
         if (!ItemSet) return;
         ShowItem(*ItemSet);
-        if (!c.Command2->isVisible()) return;  // random mode: no default button
+        if (!sequential) return;  // random mode: no default button
         c.Command2->setFocus();
         Window()->SetDefaultButton(c.Command2);
-    } catch (const DbError&) {
-        // Ends quietly; what was shown stays.
-    }
+    });
 }
 
 void SpgyakWindow::Option_Click(int letter) {
-    c.Label9->SetCaption(QString(QChar('A' + letter)));
+    answers_.Choose(letter);
     oke();
 }
 
-void SpgyakWindow::Form_KeyPress(QChar key) {
-    // Only the small letters choose, and only while the answer buttons are up.
-    if (key < 'a' || key > 'd' || !c.Frame3D1->isVisible()) return;
-    Option3D* options[] = {c.Option3D2, c.Option3D3, c.Option3D4, c.Option3D5};
-    Option3D* chosen = options[key.unicode() - 'a'];
-    if (chosen->Value())
-        emit chosen->Click();  // the same choice again is judged again
-    else
-        chosen->SetValue(true);
-}
+void SpgyakWindow::Form_KeyPress(QChar key) { answers_.KeyPress(key); }
 
 void SpgyakWindow::Command1_Click() {
     c.Label17->show();
@@ -217,73 +150,63 @@ void SpgyakWindow::Command1_Click() {
 }
 
 void SpgyakWindow::Command2_Click() {
-    try {
-        c.Option3D1->SetValue(true);
+    EndsQuietly([this] {
+        answers_.Clear();
         ++P.globals.ItemNumber;
-        c.Label22->SetCaption(QString::number(P.globals.ItemNumber));
+        item_.SetNumber(P.globals.ItemNumber);
         for (auto* l : {c.Label17, c.Label18, c.Label19, c.Label20}) l->hide();
         if (!ItemSet) return;
         bool atEnd = ItemSet->Eof();
         if (!atEnd) {
             ItemSet->MoveNext();
             atEnd = ItemSet->Eof();
-            if (!atEnd) ++SetPosition;
         }
         if (atEnd) {
-            P.dialogs().MsgBox(P.TextFor(80), kMsgStop, TitleText);
+            Message(P.TextFor(80), kMsgStop);
             // The restart does not count as an item.
             --P.globals.ItemNumber;
-            c.Label22->SetCaption(QString::number(P.globals.ItemNumber));
+            item_.SetNumber(P.globals.ItemNumber);
             szam();
         }
         ShowItem(*ItemSet);
-        c.Label30->SetCaption(QString::number(SetPosition));
-    } catch (const DbError&) {
-    }
+        ShowPosition();
+    });
 }
 
 void SpgyakWindow::Command10_Click() {
-    try {
+    EndsQuietly([this] {
         OpenDatabase();
         P.globals.SerialTable = db_->OpenTable("test1");
         Recordset& table = *P.globals.SerialTable;
         table.SetIndex("sorszam");
-        table.MoveLast();
-        if (LargestSerial == 0)
-            LargestSerial = static_cast<std::int16_t>(std::get<std::int64_t>(table.Field("sorszam")));
+        const int last = LastSerial(table);  // an empty table ends here
+        if (LargestSerial == 0) LargestSerial = static_cast<std::int16_t>(last);
         RandomSource& random = P.random();
-        int draws = 0;
-        do {
-            if (++draws > kMaxDraws) return;
+        const int serial = DrawBySerial(table, LargestSerial, [&random] {
             random.Randomize();
-            const float r = static_cast<float>(random.Next());
-            P.globals.RandomKey = std::floor(static_cast<float>(LargestSerial) * r + 1.0f);
-            table.Seek("=", Value(static_cast<std::int64_t>(P.globals.RandomKey)));
-        } while (table.NoMatch());
-        c.Option3D1->SetValue(true);
+            return random.Next();
+        }, DrawPrecision::Single);
+        if (serial == 0) return;  // no serial in range at all
+        P.globals.RandomKey = static_cast<float>(serial);
+        answers_.Clear();
         ++P.globals.ItemNumber;
-        c.Label22->SetCaption(QString::number(P.globals.ItemNumber));
+        item_.SetNumber(P.globals.ItemNumber);
         ++SetPosition;
         c.Label30->SetCaption(QString::number(SetPosition));
         ShowItem(table);
         for (auto* l : {c.Label17, c.Label18, c.Label19, c.Label20, c.Label21}) l->hide();
-    } catch (const std::exception&) {
-        // Ends quietly (an empty table, a file that cannot be opened, a serial not a number).
-    }
+    });
 }
 
 void SpgyakWindow::Command6_Click() { BackToMainMenu(); }
 void SpgyakWindow::mnuQuizora_Click() { BackToMainMenu(); }
 
 void SpgyakWindow::mnuTest_Click() {
-    Form* test = P.Sptest();
-    if (!test) return;  // the test is not part of this build
     if (Form* review = P.Hibatst(); review && review->IsLoaded()) review->Hide();
-    test->Show();
-    Unload();
+    if (Form* test = P.Sptest()) SwitchTo(*test);
 }
 
-void SpgyakWindow::mnuOnTop_Click() { P.ToggleOnTop(*this, c.mnuOnTop); }
+void SpgyakWindow::mnuOnTop_Click() { ToggleOnTop(c.mnuOnTop); }
 
 void SpgyakWindow::MakeItemSet(const std::string& condition) {
     auto all = db_->CreateSnapshot("Test1");
@@ -299,7 +222,7 @@ void SpgyakWindow::SelectionStart() {
     SequentialMode = 1;
     c.Label18->hide();
     c.Label19->hide();
-    c.Option3D1->SetValue(true);
+    answers_.Clear();
 }
 
 void SpgyakWindow::mnuNivelItem_Click(int i) {
@@ -312,12 +235,12 @@ void SpgyakWindow::mnuNivelItem_Click(int i) {
     c.Command2->show();
     for (int k = 0; k < 3; ++k) c.mnuNivelItem[k]->setChecked(k == i);
     try {
-        MakeItemSet(kLevelConditions[i]);
-        c.Label27->SetCaption(kLevelCaptions[i]);
+        MakeItemSet(catalogue::kLevels[i].condition);
+        c.Label27->SetCaption(catalogue::kLevels[i].caption);
         ShowItem(*ItemSet, false);
         szam();
     } catch (const DbError&) {
-        P.dialogs().MsgBox(P.TextFor(82), kMsgExclamation, TitleText);
+        Message(P.TextFor(82), kMsgExclamation);
         c.Label19->hide();
         c.Label20->hide();
     }
@@ -338,28 +261,27 @@ void SpgyakWindow::mnuTopicItem_Click(int i) {
     check();
     c.mnuTopicItem[i]->setChecked(true);
     try {
-        MakeItemSet(kTopicConditions[i]);
+        MakeItemSet(catalogue::kTopics[i].condition);
         c.Label21->SetCaption(P.TextFor(TopicTextOffset(i)));
         ShowItem(*ItemSet);
         szam();
     } catch (const DbError&) {
-        P.dialogs().MsgBox(P.TextFor(82), kMsgExclamation, TitleText);
+        Message(P.TextFor(82), kMsgExclamation);
         c.Label19->hide();
         c.Label20->hide();
     }
 }
 
 void SpgyakWindow::keresa() {
-    try {
+    EndsQuietly([this] {
         if (!ItemSet) return;
         ItemSet->FindNext(StartCriterion.toStdString());
         ShowItem(*ItemSet);
-    } catch (const DbError&) {
-    }
+    });
 }
 
 void SpgyakWindow::beg_Click(int i) {
-    StartCriterion = kStartConditions[i];
+    StartCriterion = catalogue::kStartingPoints[i];
     c.Command10->hide();
     c.Command2->show();
     keresa();
@@ -376,58 +298,56 @@ void SpgyakWindow::so() {
         c.Command2->setFocus();
     } catch (const DbError&) {
         if (ItemSet->Eof())
-            P.dialogs().MsgBox(P.TextFor(77), kMsgInformation, TitleText);
+            Message(P.TextFor(77), kMsgInformation);
         else if (ItemSet->Bof())
-            P.dialogs().MsgBox(P.TextFor(78), kMsgInformation, TitleText);
+            Message(P.TextFor(78), kMsgInformation);
     }
 }
 
+void SpgyakWindow::ShowPosition() {
+    if (!ItemSet || !ItemSet->HasCurrent()) return;  // the item on display stays, and its number
+    SetPosition = ItemSet->AbsolutePosition() + 1;
+    c.Label30->SetCaption(QString::number(SetPosition));
+}
+
 void SpgyakWindow::Command5_Click() {
-    try {
+    EndsQuietly([this] {
         if (ItemSet && !ItemSet->Bof()) {
             ItemSet->MoveFirst();
             so();
         }
-    } catch (const DbError&) {
-    }
-    SetPosition = 1;
-    c.Label30->SetCaption(QString::number(SetPosition));
+    });
+    ShowPosition();
 }
 
 void SpgyakWindow::Command7_Click() {
-    try {
+    EndsQuietly([this] {
         if (ItemSet && !ItemSet->Bof()) {
             ItemSet->MovePrevious();
             so();
         }
-        if (ItemSet && !ItemSet->Bof()) --SetPosition;
-    } catch (const DbError&) {
-    }
-    c.Label30->SetCaption(QString::number(SetPosition));
+    });
+    ShowPosition();
 }
 
 void SpgyakWindow::Command8_Click() {
-    try {
+    EndsQuietly([this] {
         if (ItemSet && !ItemSet->Eof()) {
             ItemSet->MoveNext();
             so();
         }
-        if (ItemSet && !ItemSet->Eof()) ++SetPosition;
-    } catch (const DbError&) {
-    }
-    c.Label30->SetCaption(QString::number(SetPosition));
+    });
+    ShowPosition();
 }
 
 void SpgyakWindow::Command9_Click() {
-    try {
+    EndsQuietly([this] {
         if (ItemSet && !ItemSet->Eof()) {
             ItemSet->MoveLast();
             so();
         }
-    } catch (const DbError&) {
-    }
-    SetPosition = SetSize;
-    c.Label30->SetCaption(QString::number(SetPosition));
+    });
+    ShowPosition();
 }
 
 void SpgyakWindow::Label24_Click() {
@@ -441,12 +361,12 @@ void SpgyakWindow::Label28_Click() {
     try {
         OpenDatabase();
         auto all = db_->CreateSnapshot("Test1");
-        all->Filter = "kulcs2 = '9'";
+        all->Filter = catalogue::kSpecialSet;
         ItemSet = all->CreateSnapshot();
         ItemSet->MoveFirst();
         ShowItem(*ItemSet);
     } catch (const DbError&) {
-        P.dialogs().MsgBox(P.TextFor(82), kMsgExclamation, TitleText);
+        Message(P.TextFor(82), kMsgExclamation);
     }
 }
 

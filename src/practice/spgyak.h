@@ -3,16 +3,19 @@
 #include <memory>
 
 #include "data/database.h"
-#include "platform/form.h"
+#include "items/answer_frame.h"
+#include "items/item_display.h"
+#include "items/task_window.h"
 
 namespace qz {
 
 class Program;
 
 // The practice window: one item at a time, marked right (green) or wrong (red) at once.
-class SpgyakWindow : public Form {
+class SpgyakWindow : public TaskWindowBase {
 public:
-    explicit SpgyakWindow(Program& program) : Form("Spgyak"), P(program) {}
+    explicit SpgyakWindow(Program& program)
+        : TaskWindowBase("Spgyak", TaskWindow::Practice, program) {}
 
     struct Controls {
         CommandButton* Command1 = nullptr;   // Solution
@@ -89,10 +92,9 @@ public:
     QString StartCriterion;
     long SetSize = 0;
     long SetPosition = 0;
-    QString TitleText;
     std::int16_t LargestSerial = 0;
 
-    void language();
+    void language() override;
     void Command3_Click();   // Start: the first item appears
     void Option_Click(int letter);  // an answer A..D is chosen and marked at once
     void Command1_Click();   // shows the solution
@@ -113,16 +115,14 @@ public:
     void Label28_Click();    // the hidden selection of special items
     void Form_KeyPress(QChar key) override;
 
-    // The conditions of the selection menus.
-    static const char* LevelCondition(int i);
-    static const char* TopicCondition(int i);
-    static int TopicTextOffset(int i);
-    static const char* StartCondition(int i);
-
 protected:
     void Build(FormBuilder& b) override;
     void Form_Load() override;
-    void ForgetControls() override { c = {}; }
+    void ForgetControls() override {
+        c = {};
+        answers_ = {};
+        item_ = {};
+    }
 
 private:
     void ShowItem(Recordset& source, bool withLevel = true);
@@ -135,9 +135,12 @@ private:
     void OpenDatabase();
     void BackToMainMenu();
     void SelectionStart();
+    // The counter shows the position of the item on display.
+    void ShowPosition();
 
-    Program& P;
     Controls c;
+    AnswerFrame answers_;
+    ItemLabels item_;
     std::shared_ptr<Database> db_;
 };
 

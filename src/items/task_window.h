@@ -1,0 +1,56 @@
+#pragma once
+// What every task window (practice, test, review, editor) does alike: the load's opening
+// steps, its title, switching to another window, message boxes, the OnTop item.
+#include <QString>
+
+#include "data/db_error.h"
+#include "platform/form.h"
+#include "texts/titles.h"
+
+class QAction;
+
+namespace qz {
+
+class Program;
+
+class TaskWindowBase : public Form {
+public:
+    QString TitleText;  // the window's own name in the working language
+
+    // Writes the window's texts in the working language.
+    virtual void language() = 0;
+
+protected:
+    TaskWindowBase(QString name, TaskWindow kind, Program& program)
+        : Form(std::move(name)), P(program), kind_(kind) {}
+
+    // Centre, then into the topmost band with the OnTop mark when `onTop` is given, then
+    // the texts and the title.
+    void OpeningSteps(QAction* onTop);
+    // TitleText from the working language, and the caption built from it.
+    void ApplyTitle();
+    // Shows `target` (its load runs) and then unloads this window. A target that cannot
+    // open its data hands over to the main menu itself.
+    void SwitchTo(Form& target);
+    void Message(const QString& text, int style);
+    // Puts the focus where Enter presses nothing: used before a focused button hides itself,
+    // which would otherwise hand the focus (and the next Enter) to the next button in line.
+    void ParkFocus();
+    void ToggleOnTop(QAction* item);
+
+    Program& P;
+
+private:
+    TaskWindow kind_;
+};
+
+// Runs a handler's steps and stops at the first engine error, keeping what was done.
+template <class Steps>
+void EndsQuietly(Steps&& steps) {
+    try {
+        steps();
+    } catch (const DbError&) {
+    }
+}
+
+}  // namespace qz

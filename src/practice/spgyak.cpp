@@ -4,6 +4,7 @@
 #include "data/draw.h"
 #include "shell/program.h"
 #include "shell/quizorasp.h"
+#include "test/sptest.h"
 
 namespace qz {
 
@@ -203,7 +204,7 @@ void SpgyakWindow::mnuQuizora_Click() { BackToMainMenu(); }
 
 void SpgyakWindow::mnuTest_Click() {
     if (Form* review = P.Hibatst(); review && review->IsLoaded()) review->Hide();
-    if (Form* test = P.Sptest()) SwitchTo(*test);
+    SwitchTo(P.Sptest());
 }
 
 void SpgyakWindow::mnuOnTop_Click() { ToggleOnTop(c.mnuOnTop); }

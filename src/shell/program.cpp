@@ -11,6 +11,7 @@
 #include "shell/lang.h"
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
+#include "test/sptest.h"
 #include "texts/text_table.h"
 
 namespace qz {
@@ -22,7 +23,8 @@ Program::Program(Services services)
       sobre_(std::make_unique<SobreWindow>(*this)),
       quizorasp_(std::make_unique<QuizoraspWindow>(*this)),
       form3_(std::make_unique<Form3Window>(*this)),
-      spgyak_(std::make_unique<SpgyakWindow>(*this)) {}
+      spgyak_(std::make_unique<SpgyakWindow>(*this)),
+      sptest_(std::make_unique<SptestWindow>(*this)) {}
 
 Program::~Program() = default;
 

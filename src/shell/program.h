@@ -19,6 +19,7 @@ class SobreWindow;
 class QuizoraspWindow;
 class Form3Window;
 class SpgyakWindow;
+class SptestWindow;
 
 struct Services {
     Dialogs& dialogs;
@@ -59,8 +60,8 @@ public:
     QuizoraspWindow& Quizorasp() { return *quizorasp_; }
     Form3Window& Form3() { return *form3_; }
     SpgyakWindow& Spgyak() { return *spgyak_; }
+    SptestWindow& Sptest() { return *sptest_; }
     // Task windows that this build does not have yet are nullptr.
-    Form* Sptest() { return nullptr; }
     Form* Hibatst() { return nullptr; }
     Form* Form1() { return nullptr; }
 
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<QuizoraspWindow> quizorasp_;
     std::unique_ptr<Form3Window> form3_;
     std::unique_ptr<SpgyakWindow> spgyak_;
+    std::unique_ptr<SptestWindow> sptest_;
 };
 
 // The caption of a task window: "Quizora Espańol  ----  " and the window's own title.

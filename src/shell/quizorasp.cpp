@@ -6,6 +6,7 @@
 #include "shell/lang.h"
 #include "shell/program.h"
 #include "shell/sobre.h"
+#include "test/sptest.h"
 
 namespace qz {
 
@@ -40,7 +41,7 @@ void QuizoraspWindow::ok_Click() {
     if (c.practice->Value())
         target = &P.Spgyak();
     else if (c.test->Value())
-        target = P.Sptest();
+        target = &P.Sptest();
     else if (c.database->Value())
         target = P.Form1();
     if (!target) return;  // that task is not part of this build

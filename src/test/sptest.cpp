@@ -1,0 +1,325 @@
+#include "test/sptest.h"
+
+#include <cmath>
+
+#include "data/catalogue.h"
+#include "data/database.h"
+#include "practice/spgyak.h"
+#include "shell/program.h"
+#include "shell/quizorasp.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int kSentenceCounts[] = {20, 30, 40, 50};
+constexpr int kDelays[] = {10000, 20000, 30000};
+
+}  // namespace
+
+long SptestWindow::RoundHalfEven(double value) {
+    const double down = std::floor(value);
+    const double rest = value - down;
+    if (rest < 0.5) return static_cast<long>(down);
+    if (rest > 0.5) return static_cast<long>(down) + 1;
+    return static_cast<long>(std::fmod(down, 2.0) == 0.0 ? down : down + 1);
+}
+
+void SptestWindow::Form_Load() {
+    answers_.Attach({c.Frame3D1, {c.Option3D1, c.Option3D2, c.Option3D3, c.Option3D4}, c.Option3D5,
+                     c.Label9, c.Label10});
+    item_ = {c.Label13, c.Label14, c.Label12, c.Label15, c.Label16, c.Label10,
+             {c.Label1, c.Label2, c.Label3, c.Label4, c.Label11, c.Label22}, c.Label22};
+    c.Data1->DatabaseName = P.globals.DatabasePath;
+    c.Data2->DatabaseName = P.globals.DatabasePath;
+    OpeningSteps(c.mnuOnTop);
+    item_.Bind(*c.Data1);
+    try {
+        c.Data1->Refresh();
+        c.Data2->Refresh();
+    } catch (const DbError& e) {
+        Message(QString::fromStdString(e.what()), kMsgStop);
+        SwitchTo(P.Quizorasp());
+    }
+}
+
+void SptestWindow::Form_Unload() {
+    P.globals.SentenceCount = 0;
+    P.globals.DelayMilliseconds = 0;
+}
+
+void SptestWindow::language() {
+    c.Command2->SetCaption(P.TextFor(5));
+    c.Command3->SetCaption(P.TextFor(2));
+    c.Command4->SetCaption(P.TextFor(5));
+    c.Command5->SetCaption(P.TextFor(11));
+    c.Command6->SetCaption(P.TextFor(4));
+    c.mnuTasks->setTitle(P.TextFor(26));
+    c.mnuSettings->setTitle(P.TextFor(27));
+    c.mnuPractice->setText(P.TextFor(31));
+    c.mnuTest->setText(P.TextFor(32));
+    c.mnuDatabase->setText(P.TextFor(33));
+    c.mnuParameters->setTitle(P.TextFor(34));
+    c.mnuNumber->setTitle(P.TextFor(35));
+    c.mnuDelay->setTitle(P.TextFor(36));
+    c.mnuStart->setTitle(P.TextFor(38));
+    c.Label20->SetCaption(P.TextFor(36));
+    c.Label19->SetCaption(P.TextFor(35));
+    c.Label17->SetCaption(P.TextFor(83));
+    ApplyTitle();
+}
+
+void SptestWindow::Form_KeyPress(QChar key) { answers_.KeyPress(key); }
+
+void SptestWindow::Option_Click(int letter) {
+    answers_.Choose(letter);
+    setf();
+}
+
+void SptestWindow::setf() {
+    if (c.Command2->isVisible())
+        c.Command2->setFocus();
+    else if (c.Command4->isVisible())
+        c.Command4->setFocus();
+}
+
+void SptestWindow::Command3_Click() {
+    logProblemShown_ = false;
+    EndsQuietly([this] {
+        c.mnuSettings->menuAction()->setEnabled(false);
+        answers_.SetChosen("0");
+        Globals& g = P.globals;
+        g.ItemNumber = 1;
+        g.CorrectCount = 0;
+        g.DisplayNumber = 1;
+        item_.SetNumber(g.DisplayNumber);
+        c.Frame3D1->show();
+        c.Frame3D2->hide();
+        c.Command3->SetCaption(P.TextFor(3));
+        // Start hides itself: the focus must not fall to Close. Enter waits for an answer,
+        // which puts the focus on Next.
+        ParkFocus();
+        c.Command3->hide();
+        if (g.DelayMilliseconds == 0) {
+            if (SequentialMode == 1) {
+                c.Command2->show();
+            } else {
+                c.Command4->show();
+                c.mnuStart->menuAction()->setEnabled(false);
+                c.Label17->hide();
+            }
+        }
+        item_.SetVisible(true);
+        c.Label17->hide();
+        answers_.Clear();
+        if (g.DelayMilliseconds > 0) {
+            c.Command2->hide();
+            c.Command4->show();
+            c.Timer1->start(g.DelayMilliseconds);
+        }
+        if (c.Command4->isVisible()) indul();
+    });
+}
+
+bool SptestWindow::Draw(int largest, DrawPrecision precision) {
+    ItemTable = c.Data1->GetDatabase().OpenTable("test1");
+    ItemTable->SetIndex("sorszam");
+    const int last = LastSerial(*ItemTable);  // an empty table stops here
+    Globals& g = P.globals;
+    // Both are read once per run, when still 0; the later draws' bound is 16-bit.
+    if (largest == 0 && precision == DrawPrecision::Double) largest = g.MaxSerial = last;
+    if (largest == 0 && precision == DrawPrecision::Single)
+        largest = LargestSerial = static_cast<std::int16_t>(last);
+    RandomSource& random = P.random();
+    DrawnSerial = DrawBySerial(*ItemTable, largest, [&random] {
+        random.Randomize();
+        return random.Next();
+    }, precision);
+    return DrawnSerial != 0;
+}
+
+void SptestWindow::indul() {
+    if (!Draw(P.globals.MaxSerial, DrawPrecision::Double)) return;
+    answers_.Clear();
+    item_.SetNumber(P.globals.ItemNumber);
+    item_.ShowRecord(*ItemTable);
+}
+
+void SptestWindow::cont() {
+    Recordset& rs = c.Data1->GetRecordset();
+    rs.MoveNext();
+    // The first row follows the last one directly.
+    if (rs.Eof()) rs.MoveFirst();
+}
+
+void SptestWindow::Command2_Click() { Next(); }
+void SptestWindow::Command4_Click() { Next(); }
+
+void SptestWindow::Next() {
+    EndsQuietly([this] {
+        Globals& g = P.globals;
+        const bool sequential = c.Command2->isVisible();
+        if (c.Command5->isHidden() && g.SentenceCount == 0) c.Command5->show();
+        if (c.Timer1->isActive()) c.Timer1->start();  // the next item gets the full delay
+        judge();
+        if (g.ItemNumber == g.SentenceCount) {
+            P.dialogs().Beep();
+            c.Timer1->stop();
+            evalu();
+            return;
+        }
+        if (sequential) {
+            cont();
+            answers_.Clear();
+            ++g.DisplayNumber;
+            item_.SetNumber(g.DisplayNumber);
+            ++g.ItemNumber;
+            return;
+        }
+        if (!Draw(LargestSerial, DrawPrecision::Single)) return;
+        answers_.Clear();
+        ++g.ItemNumber;
+        item_.SetNumber(g.ItemNumber);
+        item_.ShowRecord(*ItemTable);
+    });
+}
+
+void SptestWindow::Timer1_Timer() {
+    P.dialogs().Beep();
+    if (c.Command2->isVisible())
+        Command2_Click();
+    else
+        Command4_Click();
+}
+
+void SptestWindow::judge() {
+    if (answers_.IsRight())
+        ++P.globals.CorrectCount;
+    else
+        LogFailure();
+    answers_.SetChosen("0");
+}
+
+void SptestWindow::LogFailure() {
+    try {
+        Recordset& log = c.Data2->GetRecordset();
+        log.AddNew();
+        try {
+            log.SetField("hiba", Value(answers_.Chosen().toStdString()));
+            log.SetField("mondat", Value(c.Label13->Caption().toStdString()));
+            log.SetField("a", Value(c.Label14->Caption().toStdString()));
+            log.SetField("b", Value(c.Label12->Caption().toStdString()));
+            log.SetField("c", Value(c.Label15->Caption().toStdString()));
+            log.SetField("d", Value(c.Label16->Caption().toStdString()));
+            if (c.Command2->isVisible())
+                log.SetField("felelet1", c.Data1->GetRecordset().Field("felelet1"));
+            else if (c.Command4->isVisible() && ItemTable)
+                log.SetField("felelet1", ItemTable->Field("felelet1"));
+            log.SetField("felelet2", Value(c.Label10->Caption().toStdString()));
+            log.Update();
+        } catch (const DbError&) {
+            // The row is stored whole or not at all.
+            if (log.GetEditMode() != Recordset::EditMode::None) log.CancelUpdate();
+            throw;
+        }
+        log.MoveLast();
+    } catch (const DbError& e) {
+        // The test goes on: the item counts as wrong, and the learner hears of it once.
+        if (logProblemShown_) return;
+        logProblemShown_ = true;
+        Message(QString("The failed-items log in\n%1\ncould not be written, so this test's wrong "
+                        "answers are not kept for review. The test goes on.\n\n%2")
+                    .arg(P.globals.DatabasePath, QString::fromStdString(e.what())),
+                kMsgStop);
+    }
+}
+
+void SptestWindow::evalu() {
+    Globals& g = P.globals;
+    c.Frame3D1->hide();
+    c.Frame3D2->show();
+    c.Command3->show();
+    c.Command3->setFocus();
+    c.Command2->hide();
+    c.Command4->hide();
+    // Evaluation belongs to a running test: after the end it would judge and log the last
+    // item a second time.
+    c.Command5->hide();
+    item_.SetVisible(false);
+    for (Label* l : {c.Label19, c.Label20, c.Label23, c.Label25}) l->hide();
+    g.DelayMilliseconds = 0;
+    g.SentenceCount = 0;
+    SequentialMode = 0;
+    c.Label23->SetCaption("");
+    c.Label25->SetCaption("");
+    g.ScorePercent = g.ItemNumber > 0 ? g.CorrectCount * 100.0 / g.ItemNumber : 0.0;
+    c.Label18->SetCaption(QString("%1/%2").arg(g.CorrectCount).arg(g.ItemNumber));
+    c.Label21->SetCaption(QString("%1%").arg(RoundHalfEven(g.ScorePercent)));
+    if (g.ScorePercent != 100.0) c.Label17->show();
+    c.mnuSettings->menuAction()->setEnabled(true);
+    c.mnuStart->menuAction()->setEnabled(true);
+}
+
+void SptestWindow::Command5_Click() {
+    c.Timer1->stop();
+    judge();
+    evalu();
+    P.globals.SentenceCount = 0;
+    P.globals.DelayMilliseconds = 0;
+}
+
+void SptestWindow::Label17_Click() {
+    Form* review = P.Hibatst();
+    if (!review) return;  // the review is not part of this build
+    c.Frame3D2->hide();
+    c.Label17->hide();
+    review->Show();
+    P.ClearTopmost(*this);
+    P.SetTopmost(*review);
+}
+
+void SptestWindow::Command6_Click() {
+    P.Quizorasp().Show();
+    if (Form* review = P.Hibatst()) review->Unload();
+    Unload();
+}
+
+void SptestWindow::mnuQuizora_Click() { SwitchTo(P.Quizorasp()); }
+void SptestWindow::mnuPractice_Click() { SwitchTo(P.Spgyak()); }
+
+void SptestWindow::mnuDatabase_Click() {
+    if (Form* editor = P.Form1()) SwitchTo(*editor);
+}
+
+void SptestWindow::mnuOnTop_Click() { ToggleOnTop(c.mnuOnTop); }
+
+void SptestWindow::mnuNumeroItem_Click(int i) {
+    for (int k = 0; k < 4; ++k) c.mnuNumeroItem[k]->setChecked(k == i);
+    P.globals.SentenceCount = kSentenceCounts[i];
+    c.Label25->SetCaption(QString::number(P.globals.SentenceCount));
+    c.Label19->show();
+    c.Label25->show();
+}
+
+void SptestWindow::mnuTiempoItem_Click(int i) {
+    for (int k = 0; k < 3; ++k) c.mnuTiempoItem[k]->setChecked(k == i);
+    P.globals.DelayMilliseconds = kDelays[i];
+    c.Label23->SetCaption(QString("%1 s").arg(kDelays[i] / 1000));
+    c.Label20->show();
+    c.Label23->show();
+}
+
+void SptestWindow::beg_Click(int i) {
+    StartCriterion = catalogue::kStartingPoints[i];
+    keresa();
+    SequentialMode = 1;
+}
+
+void SptestWindow::keresa() {
+    EndsQuietly([this] {
+        c.Data1->Refresh();
+        c.Data1->GetRecordset().FindNext(StartCriterion.toStdString());
+    });
+}
+
+}  // namespace qz

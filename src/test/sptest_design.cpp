@@ -1,0 +1,125 @@
+// The test window's look: every control with its place and size in twips, colours and font,
+// and whether it is visible at load.
+#include "test/sptest.h"
+
+namespace qz {
+
+void SptestWindow::Build(FormBuilder& b) {
+    // Menus first: the window's outer size includes the menu bar.
+    c.mnuTasks = b.AddMenu("mnuTasks", "&Tasks");
+    c.mnuQuizora = b.AddItem(c.mnuTasks, "mnuQuizora", "&Quizora");
+    c.mnuDatabase = b.AddItem(c.mnuTasks, "mnuDatabase", "&Database");
+    c.mnuDatabase->setEnabled(false);
+    c.mnuPractice = b.AddItem(c.mnuTasks, "mnuPractice", "&Practice");
+    c.mnuTest = b.AddItem(c.mnuTasks, "mnuTest", "&Test");
+    c.mnuTest->setEnabled(false);
+    c.mnuSettings = b.AddMenu("mnuSettings", "Sett&ings");
+    c.mnuParameters = b.AddMenu("mnuParameters", "&Parameters", c.mnuSettings);
+    c.mnuNumber = b.AddMenu("mnuNumber", "&Number of Sentences", c.mnuParameters);
+    const char* numbers[] = {"20", "30", "40", "50"};
+    for (int i = 0; i < 4; ++i)
+        c.mnuNumeroItem[i] = b.AddItem(c.mnuNumber, QString::fromUtf8("mnuNúmeroItem(%1)").arg(i), numbers[i]);
+    c.mnuNumeroItem[0]->setChecked(true);
+    c.mnuDelay = b.AddMenu("mnuDelay", "&Delay", c.mnuParameters);
+    const char* delays[] = {"10sec", "20sec", "30sec"};
+    for (int i = 0; i < 3; ++i)
+        c.mnuTiempoItem[i] = b.AddItem(c.mnuDelay, QString("mnuTiempoItem(%1)").arg(i), delays[i]);
+    c.mnuTiempoItem[0]->setChecked(true);
+    c.mnuStart = b.AddMenu("mnuStart", "&Starting point", c.mnuSettings);
+    const char* starts[] = {"&1", "51", "1&1", "151", "&201", "251", "&301", "351", "&401", "451", "&501"};
+    for (int i = 0; i < 11; ++i) c.beg[i] = b.AddItem(c.mnuStart, QString("beg(%1)").arg(i), starts[i]);
+    c.beg[0]->setChecked(true);
+    c.mnuOnTop = b.AddItem(c.mnuSettings, "mnuOnTop", "&OnTop");
+
+    auto& w = b.Window("T e s t", 9630, 6030, 0x004080, VbFont("MS Sans Serif", 8.25, true));
+    w.SetKeyPreview(true);
+
+    //                          name        caption          left  top   width height
+    c.Command3 = &b.AddButton("Command3", "&S t a r t", 3600, 1200, 2175, 855).Size(13.5);
+    c.Command6 = &b.AddButton("Command6", "&Close", 4200, 5040, 1695, 495);
+    c.Command2 = &b.AddButton("Command2", "&Next", 4320, 2760, 1695, 495).Hidden();
+    c.Command4 = &b.AddButton("Command4", "&Next", 4320, 2880, 1695, 495).Hidden();
+    c.Command5 = &b.AddButton("Command5", "E&valuation", 7680, 2760, 1575, 495).Hidden();
+
+    c.Label22 = &b.AddLabel("Label22", "", 120, 360, 615, 495).Fore(0xFFFFFF).Back(0x404080).Centred()
+                     .Size(13.5).Hidden();
+    c.Label11 = &b.AddLabel("Label11", ".", 720, 600, 135, 255).Transparent().Fore(0xFFFFFF).Hidden();
+    c.Label13 = &b.AddLabel("Label13", "", 840, 480, 8655, 735).Back(0xFFFFFF).Boxed().Wrap()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label14 = &b.AddLabel("Label14", "", 600, 1440, 4095, 375).Back(0xFFFFFF).Boxed()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label12 = &b.AddLabel("Label12", "", 600, 2160, 4095, 375).Back(0xFFFFFF).Boxed()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label15 = &b.AddLabel("Label15", "", 5280, 1440, 4215, 375).Back(0xFFFFFF).Boxed()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label16 = &b.AddLabel("Label16", "", 5280, 2160, 4215, 375).Back(0xFFFFFF).Boxed()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label1 = &b.AddLabel("Label1", "A", 120, 1440, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
+    c.Label2 = &b.AddLabel("Label2", "B", 120, 2160, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
+    c.Label3 = &b.AddLabel("Label3", "C", 4800, 1440, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
+    c.Label4 = &b.AddLabel("Label4", "D", 4800, 2160, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
+
+    c.Frame3D1 = &b.AddFrame3D("Frame3D1", 3840, 3480, 2655, 1350).Hidden();
+    QWidget* f = c.Frame3D1;
+    c.Option3D1 = &b.AddOption("Option3D1", "", 720, 240, 375, 390, f);
+    c.Option3D2 = &b.AddOption("Option3D2", "", 720, 720, 375, 390, f);
+    c.Option3D3 = &b.AddOption("Option3D3", "", 2160, 240, 375, 390, f);
+    c.Option3D4 = &b.AddOption("Option3D4", "", 2160, 720, 375, 390, f);
+    c.Option3D5 = &b.AddOption("Option3D5", "", 1080, 480, 375, 390, f).Hidden();
+    c.Label5 = &b.AddLabel("Label5", "A", 240, 240, 255, 375, f).Back(0xC0C0C0).Centred().Size(13.5);
+    c.Label6 = &b.AddLabel("Label6", "B", 240, 720, 255, 375, f).Back(0xC0C0C0).Centred().Size(13.5);
+    c.Label7 = &b.AddLabel("Label7", "C", 1680, 240, 255, 375, f).Back(0xC0C0C0).Centred().Size(13.5);
+    c.Label8 = &b.AddLabel("Label8", "D", 1680, 720, 255, 375, f).Back(0xC0C0C0).Centred().Size(13.5);
+    c.Label9 = &b.AddLabel("Label9", "", 6720, 4200, 495, 495).Hidden();
+    c.Label10 = &b.AddLabel("Label10", "", 6720, 3360, 495, 495).Hidden();
+
+    // The settings chosen for the next test.
+    c.Label19 = &b.AddLabel("Label19", "Number of sentences:", 510, 3480, 2265, 240).Fore(0xFFFFFF)
+                     .Back(0x004080).RightAligned().AutoSize().Hidden();
+    c.Label25 = &b.AddLabel("Label25", "", 2880, 3360, 615, 375).Fore(0xFFFFFF).Back(0x404080).Boxed()
+                     .Centred().Size(13.5).Hidden();
+    c.Label20 = &b.AddLabel("Label20", "Delay:", 2085, 3960, 690, 240).Fore(0xFFFFFF).Back(0x004080)
+                     .RightAligned().AutoSize().Hidden();
+    c.Label23 = &b.AddLabel("Label23", "", 2880, 3840, 735, 375).Fore(0xFFFFFF).Back(0x404080).Boxed()
+                     .Size(13.5).Hidden();
+
+    // The score and the way to the failed items.
+    c.Frame3D2 = &b.AddFrame3D("Frame3D2", 7560, 3360, 1695, 1950).Hidden();
+    c.Label18 = &b.AddLabel("Label18", "", 360, 360, 1095, 495, c.Frame3D2).Fore(0xFFFFFF).Back(0x000080)
+                     .Boxed().Centred().Size(13.5);
+    c.Label21 = &b.AddLabel("Label21", "", 360, 1200, 1095, 495, c.Frame3D2).Fore(0xFFFFFF).Back(0x000040)
+                     .Boxed().Centred().Size(13.5);
+    c.Label17 = &b.AddLabel("Label17", "", 240, 4440, 3285, 780).Fore(0xFFFFFF).Back(0x000040).Boxed()
+                     .Centred().Wrap().AutoSize().Hidden();
+    c.Label17->setCursor(Qt::PointingHandCursor);
+
+    c.Timer1 = new QTimer(&w);
+    c.Timer1->setObjectName("Timer1");
+    c.Data1 = new DataLink(&w);
+    c.Data1->setObjectName("Data1");
+    c.Data1->RecordSource = "test1";
+    c.Data1->ReadOnly = true;
+    c.Data2 = new DataLink(&w);
+    c.Data2->setObjectName("Data2");
+    c.Data2->RecordSource = "hiba1";
+
+    auto on = [](auto* sender, auto signal, auto handler) { QObject::connect(sender, signal, handler); };
+    on(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+    on(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    on(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
+    on(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
+    on(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
+    on(c.Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
+    Option3D* options[] = {c.Option3D1, c.Option3D2, c.Option3D3, c.Option3D4};
+    for (int i = 0; i < 4; ++i) on(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
+    on(c.Label17, &Label::Click, [this] { Label17_Click(); });
+    on(c.mnuQuizora, &QAction::triggered, [this] { mnuQuizora_Click(); });
+    on(c.mnuPractice, &QAction::triggered, [this] { mnuPractice_Click(); });
+    on(c.mnuDatabase, &QAction::triggered, [this] { mnuDatabase_Click(); });
+    on(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
+    for (int i = 0; i < 4; ++i) on(c.mnuNumeroItem[i], &QAction::triggered, [this, i] { mnuNumeroItem_Click(i); });
+    for (int i = 0; i < 3; ++i) on(c.mnuTiempoItem[i], &QAction::triggered, [this, i] { mnuTiempoItem_Click(i); });
+    for (int i = 0; i < 11; ++i) on(c.beg[i], &QAction::triggered, [this, i] { beg_Click(i); });
+}
+
+}  // namespace qz

@@ -1,0 +1,347 @@
+// The test window: its two modes, the settings, judging, the failed-items log and the score.
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "data/database.h"
+#include "practice/spgyak.h"
+#include "shell/quizorasp.h"
+#include "support/app_fixture.h"
+#include "test/sptest.h"
+
+namespace qz {
+namespace {
+
+using testing::Item;
+using testing::TestProgram;
+
+// Serials 1, 2, 3, 5 (a gap at 4), in this rowid order; right letters A, B, C, D.
+std::vector<ContentItem> Items() {
+    return {Item(1, 500, 1, "1", "0", "A"), Item(2, 100, 2, "2", "0", "B"),
+            Item(3, 300, 1, "1", "2", "C"), Item(5, 50, 3, "8", "0", "D")};
+}
+
+struct LogRow {
+    std::string hiba, mondat, a, felelet1, felelet2;
+};
+
+class TestWindow : public ::testing::Test {
+protected:
+    void Open(const std::vector<ContentItem>& items = Items(), bool makeDatabase = true) {
+        t = std::make_unique<TestProgram>(items, makeDatabase);
+        t->StartToMainMenu();
+        Quizorasp().controls().test->SetValue(true);
+        Quizorasp().ok_Click();
+        TestProgram::Settle();
+    }
+    QuizoraspWindow& Quizorasp() { return t->program->Quizorasp(); }
+    SptestWindow& w() { return t->program->Sptest(); }
+    SptestWindow::Controls& c() { return w().controls(); }
+    Globals& g() { return t->program->globals; }
+    QString Sentence() { return c().Label13->Caption(); }
+    QWidget* Focus() { return w().Window()->focusWidget() ? w().Window()->focusWidget() : w().Window(); }
+    void Key(char key) { QTest::keyClick(Focus(), key); }
+    void Enter() { QTest::keyClick(Focus(), Qt::Key_Return); }
+    std::vector<RecordingDialogs::Call> Boxes() { return t->dialogs.MsgBoxes(); }
+    int Beeps() {
+        return static_cast<int>(std::count_if(t->dialogs.calls.begin(), t->dialogs.calls.end(),
+                                              [](const auto& call) { return call.kind == "Beep"; }));
+    }
+    // The log after its placeholder row.
+    std::vector<LogRow> Log() {
+        auto rs = Database::Open(t->DatabaseFile(), true)->CreateSnapshot("hiba1");
+        std::vector<LogRow> rows;
+        for (rs->MoveFirst(), rs->MoveNext(); !rs->Eof(); rs->MoveNext())
+            rows.push_back({rs->Text("hiba"), rs->Text("mondat"), rs->Text("a"), rs->Text("felelet1"),
+                            rs->Text("felelet2")});
+        return rows;
+    }
+
+    std::unique_ptr<TestProgram> t;
+};
+
+TEST_F(TestWindow, LoadsTopmostWithItsTitleInEveryLanguage) {
+    const std::pair<std::int16_t, const char*> cases[] = {
+        {16, "Test"}, {116, "Teszt"}, {216, "Test"}, {316, "Test"}};
+    for (const auto& [base, title] : cases) {
+        t = std::make_unique<TestProgram>(Items());
+        t->StartToMainMenu(base);
+        Quizorasp().controls().test->SetValue(true);
+        Quizorasp().ok_Click();
+        TestProgram::Settle();
+        ASSERT_TRUE(w().IsLoaded()) << base;
+        EXPECT_FALSE(Quizorasp().IsLoaded());
+        EXPECT_EQ(w().Window()->windowTitle(), QString::fromUtf8("Quizora Espańol  ----  ") + title) << base;
+        EXPECT_EQ(c().Command5->text(), t->program->TextFor(11));
+        EXPECT_TRUE(t->windowManager.calls.contains("SetTopmost Sptest"));
+        EXPECT_TRUE(c().mnuOnTop->isChecked());
+        EXPECT_FALSE(c().mnuDatabase->isEnabled());
+        EXPECT_FALSE(c().mnuTest->isEnabled());
+        EXPECT_TRUE(c().Command3->isVisible());
+        EXPECT_FALSE(c().Frame3D1->isVisible());
+    }
+}
+
+// The road a learner takes: 20 sentences chosen by keyboard, every item answered "a" + Enter.
+TEST_F(TestWindow, TwentyItemsAnsweredByKeysEndWithScoreAndOneLogRowPerWrongAnswer) {
+    Open();
+    c().mnuNumeroItem[0]->trigger();
+    EXPECT_TRUE(c().Label19->isVisible());
+    EXPECT_EQ(c().Label25->Caption(), "20");
+    // Draws: the first against MaxSerial (5), then against LargestSerial; 0.6 hits the gap at 4.
+    t->random.values = {0.0, 0.2, 0.6, 0.5, 0.9};
+    c().Command3->click();
+    EXPECT_EQ(c().Command3->text(), t->program->TextFor(3));
+    EXPECT_FALSE(c().mnuSettings->menuAction()->isEnabled());
+    EXPECT_TRUE(c().Command4->isVisible());
+    EXPECT_FALSE(c().Command2->isVisible());
+    EXPECT_EQ(g().MaxSerial, 5);
+    EXPECT_EQ(Sentence(), " Frase 1 _____.");
+    EXPECT_EQ(c().Label22->Caption(), "1");
+    Enter();  // no answer yet: Enter presses nothing, least of all Close
+    ASSERT_TRUE(w().IsLoaded());
+    EXPECT_EQ(g().ItemNumber, 1);
+
+    Key('A');  // capitals choose nothing
+    EXPECT_EQ(c().Label9->Caption(), "0");
+    QStringList shown;
+    for (int i = 0; i < 20; ++i) {
+        shown << Sentence();
+        Key('a');
+        EXPECT_EQ(Focus(), c().Command4);
+        Enter();
+    }
+    EXPECT_EQ(w().LargestSerial, 5);
+    EXPECT_EQ(shown.mid(0, 4), QStringList({" Frase 1 _____.", " Frase 2 _____.", " Frase 3 _____.",
+                                            " Frase 5 _____."}));
+    // Every draw after the script (0) is serial 1, which "a" answers rightly.
+    const int right = static_cast<int>(shown.count(" Frase 1 _____."));
+    EXPECT_EQ(c().Label18->Caption(), QString("%1/20").arg(right));
+    EXPECT_EQ(c().Label21->Caption(), QString("%1%").arg(SptestWindow::RoundHalfEven(right * 5.0)));
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 20u - right);
+    for (const auto& row : log) {
+        EXPECT_EQ(row.hiba, "A");
+        EXPECT_NE(row.felelet2, "A");
+        EXPECT_EQ(row.mondat.front(), ' ');  // as shown, with its blank
+        EXPECT_EQ(row.felelet1.substr(0, 3), "sol");
+    }
+    EXPECT_EQ(log[0].mondat, " Frase 2 _____.");
+    EXPECT_EQ(log[0].a, " a2");
+
+    EXPECT_TRUE(c().Frame3D2->isVisible());
+    EXPECT_TRUE(c().Label17->isVisible());
+    EXPECT_FALSE(c().Command5->isVisible());
+    EXPECT_FALSE(c().Label13->isVisible());
+    EXPECT_FALSE(c().Label19->isVisible());
+    EXPECT_EQ(Focus(), c().Command3);
+    EXPECT_TRUE(c().mnuSettings->menuAction()->isEnabled());
+    EXPECT_EQ(g().SentenceCount, 0);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_TRUE(c().mnuNumeroItem[0]->isChecked());  // marks are never reset
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(TestWindow, SequentialModeWalksTheLinkFromTheStartingPointAndWraps) {
+    Open();
+    // The search starts after the refreshed link's first row, as every FindNext does: the
+    // first row after it above 280 is serial 3.
+    c().beg[1]->trigger();
+    EXPECT_EQ(w().SequentialMode, 1);
+    c().beg[2]->trigger();  // above 560: none; the next search starts afresh
+    c().beg[1]->trigger();
+    EXPECT_EQ(Sentence(), "Frase 3 _____.");
+    c().mnuNumeroItem[0]->trigger();
+    c().Command3->click();
+    EXPECT_TRUE(c().Command2->isVisible());
+    EXPECT_FALSE(c().Command4->isVisible());
+    EXPECT_EQ(Sentence(), "Frase 3 _____.");  // as stored, no blank
+    c().Option3D2->click();  // B, wrong
+    EXPECT_EQ(Focus(), c().Command2);
+    Enter();
+    EXPECT_EQ(Sentence(), "Frase 5 _____.");
+    EXPECT_EQ(c().Label22->Caption(), "2");
+    c().Command2->click();  // nothing chosen: wrong, logged with "0"
+    EXPECT_EQ(Sentence(), "Frase 1 _____.");  // the last row is followed by the first
+    Key('a');
+    c().Command2->click();
+    EXPECT_EQ(Sentence(), "Frase 2 _____.");
+    EXPECT_EQ(g().CorrectCount, 1);
+    EXPECT_EQ(g().ItemNumber, 4);
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].hiba, "B");
+    EXPECT_EQ(log[0].mondat, "Frase 3 _____.");
+    EXPECT_EQ(log[0].a, "a3");
+    EXPECT_EQ(log[0].felelet1, "sol3");
+    EXPECT_EQ(log[0].felelet2, "C");
+    EXPECT_EQ(log[1].hiba, "0");
+    EXPECT_EQ(log[1].felelet1, "sol5");
+}
+
+TEST_F(TestWindow, DelayRunsRandomWithTheTimerAndTheTickJudgesWhatIsMarked) {
+    Open();
+    c().beg[1]->trigger();  // a starting point together with a delay: the delay wins
+    c().mnuTiempoItem[1]->trigger();
+    EXPECT_EQ(c().Label23->Caption(), "20 s");
+    EXPECT_TRUE(c().Label20->isVisible());
+    EXPECT_TRUE(c().mnuTiempoItem[1]->isChecked());
+    EXPECT_FALSE(c().mnuTiempoItem[0]->isChecked());
+    c().mnuNumeroItem[0]->trigger();
+    t->random.values = {0.0};  // every draw: serial 1, right answer A
+    c().Command3->click();
+    EXPECT_TRUE(c().Command4->isVisible());
+    EXPECT_FALSE(c().Command2->isVisible());
+    EXPECT_TRUE(c().Timer1->isActive());
+    EXPECT_EQ(c().Timer1->interval(), 20000);
+    Key('a');
+    w().Timer1_Timer();
+    EXPECT_EQ(g().CorrectCount, 1);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_TRUE(c().Timer1->isActive());
+    EXPECT_TRUE(c().Command5->isVisible() == false);  // a number was chosen
+    for (int i = 1; i < 19; ++i) w().Timer1_Timer();  // nothing marked: wrong, logged "0"
+    EXPECT_EQ(Beeps(), 19);
+    w().Timer1_Timer();  // the last item: the tick's beep and the end's
+    EXPECT_EQ(Beeps(), 21);
+    EXPECT_FALSE(c().Timer1->isActive());
+    EXPECT_EQ(c().Label18->Caption(), "1/20");
+    EXPECT_EQ(c().Label21->Caption(), "5%");
+    EXPECT_EQ(Log().size(), 19u);
+    EXPECT_EQ(Log()[0].hiba, "0");
+    EXPECT_EQ(g().DelayMilliseconds, 0);
+    EXPECT_FALSE(c().Label23->isVisible());
+    EXPECT_EQ(c().Label23->Caption(), "");
+}
+
+TEST_F(TestWindow, WithoutANumberEvaluationJudgesTheItemOnDisplayToo) {
+    Open();
+    t->random.values = {0.0};
+    c().Command3->click();
+    EXPECT_FALSE(c().Command5->isVisible());
+    for (int i = 0; i < 5; ++i) {
+        Key('a');
+        c().Command4->click();
+        EXPECT_TRUE(c().Command5->isVisible());
+    }
+    c().Command5->click();  // the sixth item, unanswered
+    EXPECT_EQ(c().Label18->Caption(), "5/6");
+    EXPECT_EQ(c().Label21->Caption(), "83%");
+    EXPECT_FALSE(c().Command5->isVisible());
+    EXPECT_TRUE(c().Label17->isVisible());
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_EQ(Log()[0].hiba, "0");
+
+    // Restart: the same window, a new test, no number any more.
+    c().Command3->click();
+    EXPECT_FALSE(c().Frame3D2->isVisible());
+    EXPECT_EQ(g().ItemNumber, 1);
+    EXPECT_EQ(g().CorrectCount, 0);
+}
+
+TEST_F(TestWindow, ScoreRoundsHalvesToEvenAndAnUnroundedHundredHidesTheLink) {
+    const std::pair<double, long> rounding[] = {{12.5, 12}, {37.5, 38}, {99.5, 100}, {85.0, 85},
+                                                {0.5, 0},   {2.5, 2},   {83.33, 83}, {66.67, 67}};
+    for (const auto& [value, expected] : rounding)
+        EXPECT_EQ(SptestWindow::RoundHalfEven(value), expected) << value;
+
+    Open();
+    t->random.values = {0.0};
+    const std::tuple<int, int, const char*, const char*, bool> cases[] = {
+        {199, 200, "199/200", "100%", true}, {20, 20, "20/20", "100%", false},
+        {1, 8, "1/8", "12%", true}};
+    for (const auto& [rightCount, items, score, percent, link] : cases) {
+        c().Command3->click();
+        g().ItemNumber = items;  // as after items-1 Nexts
+        g().CorrectCount = rightCount - 1;
+        Key('a');
+        c().Command4->click();  // shows the Evaluation button, which ends it after one more
+        g().ItemNumber = items;
+        g().CorrectCount = rightCount - 1;
+        Key('a');
+        c().Command5->click();
+        EXPECT_EQ(c().Label18->Caption(), score);
+        EXPECT_EQ(c().Label21->Caption(), percent);
+        EXPECT_EQ(c().Label17->isVisible(), link) << score;
+    }
+}
+
+TEST_F(TestWindow, AReadOnlyBankIsReportedOnceAndTheTestGoesOnToItsScore) {
+    t = std::make_unique<TestProgram>(Items());
+    ASSERT_EQ(::chmod(t->DatabaseFile().c_str(), 0444), 0);
+    t->StartToMainMenu();
+    Quizorasp().controls().test->SetValue(true);
+    Quizorasp().ok_Click();
+    TestProgram::Settle();
+    ASSERT_TRUE(w().IsLoaded());
+    c().mnuNumeroItem[0]->trigger();
+    t->random.values = std::deque<double>(30, 0.2);  // serial 2: "a" is wrong every time
+    c().Command3->click();
+    for (int i = 0; i < 20; ++i) {
+        Key('a');
+        Enter();
+    }
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].text.contains(QString::fromStdString(t->DatabaseFile())));
+    EXPECT_EQ(Boxes()[0].style, kMsgStop);
+    EXPECT_EQ(Boxes()[0].title, "Test");
+    EXPECT_EQ(c().Label18->Caption(), "0/20");
+    EXPECT_TRUE(Log().empty());
+
+    // The next test says it again, once.
+    c().Command3->click();
+    Key('a');
+    c().Command4->click();
+    c().Command5->click();
+    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(c().Label18->Caption(), "0/2");
+    ::chmod(t->DatabaseFile().c_str(), 0644);
+}
+
+TEST_F(TestWindow, MissingBankGoesBackToTheMainMenuWithThePath) {
+    Open({}, false);
+    EXPECT_FALSE(w().IsLoaded());
+    EXPECT_TRUE(Quizorasp().IsLoaded());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].text.contains(QString::fromStdString(t->DatabaseFile())));
+}
+
+TEST_F(TestWindow, EmptyItemTableStartsQuietlyAndStaysUsable) {
+    Open({});
+    c().Command3->click();
+    EXPECT_TRUE(c().Command4->isVisible());
+    EXPECT_TRUE(c().Frame3D1->isVisible());
+    EXPECT_TRUE(Boxes().empty());
+    c().mnuPractice->trigger();
+    TestProgram::Settle();
+    EXPECT_FALSE(w().IsLoaded());
+    EXPECT_TRUE(t->program->Spgyak().IsLoaded());
+}
+
+TEST_F(TestWindow, LeavingEndsTheTestAndForgetsItsSettings) {
+    Open();
+    c().mnuNumeroItem[2]->trigger();
+    c().mnuTiempoItem[2]->trigger();
+    c().Command3->click();
+    EXPECT_EQ(g().SentenceCount, 40);
+    c().Command6->click();
+    TestProgram::Settle();
+    EXPECT_FALSE(w().IsLoaded());
+    EXPECT_TRUE(Quizorasp().IsLoaded());
+    EXPECT_EQ(g().SentenceCount, 0);
+    EXPECT_EQ(g().DelayMilliseconds, 0);
+
+    // The practice's Tasks > Test opens it again, fresh.
+    Quizorasp().controls().practice->SetValue(true);
+    Quizorasp().ok_Click();
+    TestProgram::Settle();
+    t->program->Spgyak().controls().mnuTest->trigger();
+    TestProgram::Settle();
+    ASSERT_TRUE(w().IsLoaded());
+    EXPECT_FALSE(t->program->Spgyak().IsLoaded());
+    EXPECT_FALSE(c().Label19->isVisible());
+    EXPECT_TRUE(c().mnuSettings->menuAction()->isEnabled());
+}
+
+}  // namespace
+}  // namespace qz

@@ -15,6 +15,7 @@
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
 #include "support/app_fixture.h"
+#include "test/sptest.h"
 #include "texts/text_table.h"
 #include "texts/titles.h"
 
@@ -145,12 +146,16 @@ TEST(MainMenu, WorkingLanguageRelabelsAtOnce) {
 TEST(MainMenu, EnterPressesOkAndEndStopsWithoutUnloading) {
     TestProgram t({Item(1, 10)});
     t.StartToMainMenu();
-    auto& m = t.program->Quizorasp().controls();
-    // The test task is not part of this build: OK leaves the main menu as it is.
-    m.test->SetValue(true);
-    m.ok->click();
-    EXPECT_TRUE(t.program->Quizorasp().IsLoaded());
+    t.program->Quizorasp().controls().test->SetValue(true);
+    t.program->Quizorasp().controls().ok->click();
+    TestProgram::Settle();
+    EXPECT_TRUE(t.program->Sptest().IsLoaded());
+    EXPECT_FALSE(t.program->Quizorasp().IsLoaded());
+    t.program->Sptest().Command6_Click();
+    TestProgram::Settle();
+    ASSERT_TRUE(t.program->Quizorasp().IsLoaded());
 
+    auto& m = t.program->Quizorasp().controls();
     m.practice->SetValue(true);
     // Focus on an option button: Enter goes to the default button.
     m.practice->setFocus();

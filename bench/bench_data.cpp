@@ -20,49 +20,12 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "data/shuffle.h"
+#include "bank.h"
 
 namespace {
 
 using namespace qz;
-
-class Bank {
-public:
-    explicit Bank(int count) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quizora-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        folder_ = tmpl;
-        path_ = folder_ + "/st_data.mdb";
-        std::vector<int> keys(3000);
-        std::iota(keys.begin(), keys.end(), 1);
-        std::mt19937 rng(42);
-        std::shuffle(keys.begin(), keys.end(), rng);
-        const char* topics[][2] = {{"1", "1"}, {"1", "2"}, {"1", "8"}, {"2", "0"}, {"3", "0"},
-                                   {"7", "0"}, {"a", "1"}, {"a", "2"}, {"9", "9"}};
-        std::vector<ContentItem> items;
-        for (int i = 1; i <= count; ++i) {
-            ContentItem it;
-            it.sorszam = i;
-            it.sorrend2 = keys[i - 1];
-            it.szint = 1 + i % 3;
-            it.kulcs1 = topics[i % 9][0];
-            it.kulcs2 = topics[i % 9][1];
-            it.mondat = "Frase número " + std::to_string(i) + " con su _____ en el medio.";
-            it.a = "primera";
-            it.b = "segunda";
-            it.c = "tercera";
-            it.d = "cuarta";
-            it.felelet1 = "primera";
-            it.felelet2 = "A";
-            items.push_back(it);
-        }
-        BuildDatabase(path_, items);
-    }
-    ~Bank() { std::filesystem::remove_all(folder_); }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string folder_, path_;
-};
+using qz::bench::Bank;
 
 Bank& Bank1500() {
     static Bank bank(1500);
@@ -200,6 +163,24 @@ void BM_RandomNext(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RandomNext)->Unit(benchmark::kMicrosecond);
+
+// A wrong test answer: one row added to the failed-items log, committed to the file.
+void BM_FailedItemLogWrite(benchmark::State& state) {
+    Bank bank(3000);
+    auto db = Database::Open(bank.Path());
+    auto log = db->OpenDynaset("hiba1");
+    for (auto _ : state) {
+        log->AddNew();
+        log->SetField("hiba", Value(std::string("A")));
+        log->SetField("mondat", Value(std::string(" Frase número 17 con su _____ en el medio.")));
+        for (const char* f : {"a", "b", "c", "d"}) log->SetField(f, Value(std::string(" segunda")));
+        log->SetField("felelet1", Value(std::string("primera")));
+        log->SetField("felelet2", Value(std::string("B")));
+        log->Update();
+        log->MoveLast();
+    }
+}
+BENCHMARK(BM_FailedItemLogWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,82 @@
+// The test window's Next as the learner meets it, on a 3,000-item bank: judge, move or draw,
+// and show the item; a wrong answer adds its log write and commit. Runs headless.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "bank.h"
+#include "platform/recording_services.h"
+#include "shell/lang.h"
+#include "shell/program.h"
+#include "shell/quizorasp.h"
+#include "shell/sobre.h"
+#include "test/sptest.h"
+
+namespace {
+
+using namespace qz;
+
+// The whole program on the test services, left standing in a started test.
+class StartedTest {
+public:
+    explicit StartedTest(bool sequential) : bank_(3000), random_(std::deque<double>{}) {
+        program_ = std::make_unique<Program>(Services{dialogs_, windowManager_, random_,
+                                                      QString::fromStdString(bank_.Folder()), [] {}});
+        program_->Start();
+        program_->lang().Command1_Click();
+        while (!program_->Quizorasp().IsLoaded() || program_->sobre().IsLoaded())
+            QCoreApplication::processEvents();
+        program_->Quizorasp().controls().test->SetValue(true);
+        program_->Quizorasp().ok_Click();
+        if (sequential) window().beg_Click(0);
+        window().Command3_Click();
+    }
+    SptestWindow& window() { return program_->Sptest(); }
+    // Draws spread over the whole bank.
+    void Feed(int n) {
+        for (int i = 0; i < n; ++i) random_.values.push_back((i * 0.6180339887) - static_cast<int>(i * 0.6180339887));
+    }
+
+private:
+    bench::Bank bank_;
+    RecordingDialogs dialogs_;
+    RecordingWindowManager windowManager_;
+    ScriptedRandom random_;
+    std::unique_ptr<Program> program_;
+};
+
+// Every generated item's right letter is "A".
+void NextWith(benchmark::State& state, bool sequential, int letter) {
+    StartedTest test(sequential);
+    SptestWindow& w = test.window();
+    for (auto _ : state) {
+        state.PauseTiming();
+        test.Feed(4);
+        w.Option_Click(letter);
+        state.ResumeTiming();
+        if (sequential)
+            w.Command2_Click();
+        else
+            w.Command4_Click();
+    }
+}
+
+void BM_TestRandomNext(benchmark::State& state) { NextWith(state, false, 0); }
+void BM_TestSequentialNext(benchmark::State& state) { NextWith(state, true, 0); }
+void BM_TestWrongAnswerNext(benchmark::State& state) { NextWith(state, false, 1); }
+BENCHMARK(BM_TestRandomNext)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestSequentialNext)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestWrongAnswerNext)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "data/catalogue.h"
 #include "data/draw.h"
 #include "shell/program.h"
+#include "review/hibatst.h"
 #include "shell/quizorasp.h"
 #include "test/sptest.h"
 
@@ -203,7 +204,7 @@ void SpgyakWindow::Command6_Click() { BackToMainMenu(); }
 void SpgyakWindow::mnuQuizora_Click() { BackToMainMenu(); }
 
 void SpgyakWindow::mnuTest_Click() {
-    if (Form* review = P.Hibatst(); review && review->IsLoaded()) review->Hide();
+    P.Hibatst().Hide();
     SwitchTo(P.Sptest());
 }
 

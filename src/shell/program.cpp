@@ -11,6 +11,7 @@
 #include "shell/lang.h"
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
+#include "review/hibatst.h"
 #include "test/sptest.h"
 #include "texts/text_table.h"
 
@@ -24,7 +25,8 @@ Program::Program(Services services)
       quizorasp_(std::make_unique<QuizoraspWindow>(*this)),
       form3_(std::make_unique<Form3Window>(*this)),
       spgyak_(std::make_unique<SpgyakWindow>(*this)),
-      sptest_(std::make_unique<SptestWindow>(*this)) {}
+      sptest_(std::make_unique<SptestWindow>(*this)),
+      hibatst_(std::make_unique<HibatstWindow>(*this)) {}
 
 Program::~Program() = default;
 

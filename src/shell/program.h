@@ -20,6 +20,7 @@ class QuizoraspWindow;
 class Form3Window;
 class SpgyakWindow;
 class SptestWindow;
+class HibatstWindow;
 
 struct Services {
     Dialogs& dialogs;
@@ -61,8 +62,8 @@ public:
     Form3Window& Form3() { return *form3_; }
     SpgyakWindow& Spgyak() { return *spgyak_; }
     SptestWindow& Sptest() { return *sptest_; }
+    HibatstWindow& Hibatst() { return *hibatst_; }
     // Task windows that this build does not have yet are nullptr.
-    Form* Hibatst() { return nullptr; }
     Form* Form1() { return nullptr; }
 
 private:
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<Form3Window> form3_;
     std::unique_ptr<SpgyakWindow> spgyak_;
     std::unique_ptr<SptestWindow> sptest_;
+    std::unique_ptr<HibatstWindow> hibatst_;
 };
 
 // The caption of a task window: "Quizora Espańol  ----  " and the window's own title.

@@ -5,6 +5,7 @@
 #include "data/catalogue.h"
 #include "data/database.h"
 #include "practice/spgyak.h"
+#include "review/hibatst.h"
 #include "shell/program.h"
 #include "shell/quizorasp.h"
 
@@ -269,18 +270,16 @@ void SptestWindow::Command5_Click() {
 }
 
 void SptestWindow::Label17_Click() {
-    Form* review = P.Hibatst();
-    if (!review) return;  // the review is not part of this build
     c.Frame3D2->hide();
     c.Label17->hide();
-    review->Show();
+    P.Hibatst().Show();
     P.ClearTopmost(*this);
-    P.SetTopmost(*review);
+    P.SetTopmost(P.Hibatst());
 }
 
 void SptestWindow::Command6_Click() {
     P.Quizorasp().Show();
-    if (Form* review = P.Hibatst()) review->Unload();
+    P.Hibatst().Unload();
     Unload();
 }
 

@@ -1,0 +1,91 @@
+// The review window's look: every control with its place and size in twips, colours and
+// font, and whether it is visible at load.
+#include "review/hibatst.h"
+
+namespace qz {
+
+void HibatstWindow::Build(FormBuilder& b) {
+    c.mnuset = b.AddMenu("mnuset", "&Setting");
+    c.mnuOnTop = b.AddItem(c.mnuset, "mnuOnTop", "&OnTop");
+
+    auto& w = b.Window("Failed items", 9630, 6030, 0x004080, VbFont("MS Sans Serif", 9.75, true));
+    w.SetKeyPreview(true);
+
+    //                          name        caption         left  top   width height
+    c.Command1 = &b.AddButton("Command1", "&S t a r t", 3720, 1680, 2055, 855).Size(13.5);
+    c.Command6 = &b.AddButton("Command6", "&Close", 7920, 5400, 1575, 495);
+    c.Command2 = &b.AddButton("Command2", "&First", 0, 0, 1335, 375).Hidden();
+    c.Command3 = &b.AddButton("Command3", "&Previous", 1320, 0, 1335, 375).Hidden();
+    c.Command5 = &b.AddButton("Command5", "&Next", 2640, 0, 1335, 375).Hidden();
+    c.Command7 = &b.AddButton("Command7", "&Last", 3960, 0, 1335, 375).Hidden();
+    c.Command4 = &b.AddButton("Command4", "&Next", 3960, 2760, 1575, 495).Hidden();
+    c.Command8 = &b.AddButton("Command8", "&Solution", 960, 4080, 1575, 495).Hidden();
+
+    c.Label22 = &b.AddLabel("Label22", "", 120, 480, 615, 495).Fore(0xFFFFFF).Back(0x404080).Centred()
+                     .Size(13.5).Hidden();
+    c.Label11 = &b.AddLabel("Label11", ".", 720, 720, 135, 375).Transparent().Fore(0xFFFFFF).Hidden();
+    c.Label13 = &b.AddLabel("Label13", "", 840, 480, 8655, 735).Back(0xFFFFFF).Boxed().Wrap()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label14 = &b.AddLabel("Label14", "", 600, 1440, 4095, 375).Back(0xFFFFFF).Boxed()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label12 = &b.AddLabel("Label12", "", 600, 2160, 4095, 375).Back(0xFFFFFF).Boxed()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label15 = &b.AddLabel("Label15", "", 5280, 1440, 4215, 375).Back(0xFFFFFF).Boxed()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label16 = &b.AddLabel("Label16", "", 5280, 2160, 4215, 375).Back(0xFFFFFF).Boxed()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label1 = &b.AddLabel("Label1", "A", 120, 1440, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
+    c.Label2 = &b.AddLabel("Label2", "B", 120, 2160, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
+    c.Label3 = &b.AddLabel("Label3", "C", 4800, 1440, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
+    c.Label4 = &b.AddLabel("Label4", "D", 4800, 2160, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
+
+    c.Frame3D1 = &b.AddFrame3D("Frame3D1", 3360, 3480, 2775, 1350).Hidden();
+    QWidget* f = c.Frame3D1;
+    c.Option3D1 = &b.AddOption("Option3D1", "", 720, 240, 375, 390, f);
+    c.Option3D2 = &b.AddOption("Option3D2", "", 720, 720, 375, 390, f);
+    c.Option3D3 = &b.AddOption("Option3D3", "", 2280, 240, 375, 390, f);
+    c.Option3D4 = &b.AddOption("Option3D4", "", 2280, 720, 375, 390, f);
+    c.Option3D5 = &b.AddOption("Option3D5", "", 1080, 480, 375, 390, f).Hidden();
+    c.Label5 = &b.AddLabel("Label5", "A", 240, 240, 255, 375, f).Back(0xC0C0C0).Centred().Size(13.5);
+    c.Label6 = &b.AddLabel("Label6", "B", 240, 720, 255, 375, f).Back(0xC0C0C0).Centred().Size(13.5);
+    c.Label7 = &b.AddLabel("Label7", "C", 1800, 240, 255, 375, f).Back(0xC0C0C0).Centred().Size(13.5);
+    c.Label8 = &b.AddLabel("Label8", "D", 1800, 720, 255, 375, f).Back(0xC0C0C0).Centred().Size(13.5);
+    c.Label9 = &b.AddLabel("Label9", "", 6720, 4200, 495, 495).Hidden();
+    c.Label10 = &b.AddLabel("Label10", "", 6720, 3360, 495, 495).Hidden();
+
+    c.Label17 = &b.AddLabel("Label17", "", 960, 3000, 1935, 375).Back(0x00FF00).Boxed().Hidden();
+    c.Label18 = &b.AddLabel("Label18", "", 960, 3000, 1935, 375).Back(0x0000FF).Boxed().Hidden();
+    c.Label21 = &b.AddLabel("Label21", "Your guess was:", 120, 3600, 2415, 375).Fore(0xFFFFFF).Back(0x004080)
+                     .RightAligned().Font("Times New Roman", 12).Hidden();
+    c.Label23 = &b.AddLabel("Label23", "", 2640, 3600, 495, 375).Fore(0xFFFFFF).Back(0x404080).Centred()
+                     .Size(12).Hidden();
+    c.Label19 = &b.AddLabel("Label19", "", 1560, 4680, 495, 375).Fore(0xFFFFFF).Back(0x404080).Centred()
+                     .Size(13.5).Hidden();
+    c.Label20 = &b.AddLabel("Label20", "", 120, 5160, 4815, 375).Back(0xC0FFFF).Centred()
+                     .Font("Times New Roman", 12).Hidden();
+    c.Label30 = &b.AddLabel("Label30", "", 7200, 0, 855, 375).Fore(0xFFFFFF).Back(0x004000).Boxed().Centred()
+                     .Size(12).Hidden();
+    c.Label32 = &b.AddLabel("Label32", "/", 8040, 0, 255, 375).Transparent().Fore(0xFFFFFF).Centred()
+                     .Size(13.5).Hidden();
+    c.Label31 = &b.AddLabel("Label31", "", 8280, 0, 855, 375).Fore(0xFFFFFF).Back(0x004000).Boxed().Centred()
+                     .Size(12).Hidden();
+
+    c.Data1 = new DataLink(&w);
+    c.Data1->setObjectName("Data1");
+    c.Data1->RecordSource = "hiba1";
+
+    auto on = [](auto* sender, auto signal, auto handler) { QObject::connect(sender, signal, handler); };
+    on(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    on(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    on(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+    on(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
+    on(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
+    on(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
+    on(c.Command7, &QPushButton::clicked, [this] { Command7_Click(); });
+    on(c.Command8, &QPushButton::clicked, [this] { Command8_Click(); });
+    Option3D* options[] = {c.Option3D1, c.Option3D2, c.Option3D3, c.Option3D4};
+    for (int i = 0; i < 4; ++i) on(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
+    on(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
+}
+
+}  // namespace qz

@@ -19,6 +19,7 @@
 #include "data/content.h"
 #include "data/database.h"
 #include "data/recordset.h"
+#include "data/failed_log.h"
 #include "data/shuffle.h"
 #include "bank.h"
 
@@ -181,6 +182,27 @@ void BM_FailedItemLogWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FailedItemLogWrite)->Unit(benchmark::kMillisecond);
+
+// Closing the review: a log of 500 failed items emptied in one transaction.
+void BM_EmptyFailedLog(benchmark::State& state) {
+    Bank bank(3000);
+    auto db = Database::Open(bank.Path());
+    auto log = db->OpenDynaset("hiba1");
+    for (auto _ : state) {
+        state.PauseTiming();
+        db->BeginTrans();
+        for (int i = 0; i < 500; ++i) {
+            log->AddNew();
+            log->SetField("hiba", Value(std::string("B")));
+            log->SetField("mondat", Value(std::string(" Frase con su _____ en el medio.")));
+            log->Update();
+        }
+        db->CommitTrans();
+        state.ResumeTiming();
+        EmptyFailedLog(*log);
+    }
+}
+BENCHMARK(BM_EmptyFailedLog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

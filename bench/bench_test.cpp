@@ -12,6 +12,8 @@
 #include "shell/program.h"
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
+#include "data/database.h"
+#include "review/hibatst.h"
 #include "test/sptest.h"
 
 namespace {
@@ -46,6 +48,47 @@ private:
     ScriptedRandom random_;
     std::unique_ptr<Program> program_;
 };
+
+// The review walked with its Next over a log of 500 failed items.
+void BM_ReviewNext(benchmark::State& state) {
+    bench::Bank bank(3000);
+    {
+        auto db = Database::Open(bank.Path());
+        auto log = db->OpenDynaset("hiba1");
+        db->BeginTrans();
+        for (int i = 0; i < 500; ++i) {
+            log->AddNew();
+            log->SetField("hiba", Value(std::string("B")));
+            log->SetField("mondat", Value(" Frase número " + std::to_string(i) + " con su _____ en el medio."));
+            for (const char* f : {"a", "b", "c", "d"}) log->SetField(f, Value(std::string(" segunda")));
+            log->SetField("felelet1", Value(std::string("primera")));
+            log->SetField("felelet2", Value(std::string("A")));
+            log->Update();
+        }
+        db->CommitTrans();
+    }
+    RecordingDialogs dialogs;
+    RecordingWindowManager windowManager;
+    ScriptedRandom random;
+    Program program(Services{dialogs, windowManager, random, QString::fromStdString(bank.Folder()), [] {}});
+    program.globals.LanguageBase = 16;
+    program.globals.DatabasePath = QString::fromStdString(bank.Path());
+    HibatstWindow& w = program.Hibatst();
+    w.Show();
+    w.Command1_Click();
+    int shown = 1;
+    for (auto _ : state) {
+        if (shown == 500) {
+            state.PauseTiming();
+            w.Command1_Click();  // the end message would come next: start again
+            shown = 1;
+            state.ResumeTiming();
+        }
+        w.Command4_Click();
+        ++shown;
+    }
+}
+BENCHMARK(BM_ReviewNext)->Unit(benchmark::kMicrosecond);
 
 // Every generated item's right letter is "A".
 void NextWith(benchmark::State& state, bool sequential, int letter) {

@@ -12,6 +12,10 @@ inline constexpr std::array<std::string_view, 12> kItemFields = {
 inline constexpr std::array<std::string_view, 8> kFailedFields = {
     "hiba", "mondat", "a", "b", "c", "d", "felelet1", "felelet2"};
 
+// The most items a bank holds: the shuffle keeps the order keys within 1..3000 only up to
+// this many.
+inline constexpr int kMaxItems = 1500;
+
 // Unique indexes "sorszam" and "sorrend" are what keep serials and order keys unique;
 // the engine refuses an Update that would break them.
 inline constexpr std::string_view kCreateSql = R"sql(

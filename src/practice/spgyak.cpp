@@ -2,6 +2,7 @@
 
 #include "data/catalogue.h"
 #include "data/draw.h"
+#include "editor/form1.h"
 #include "shell/program.h"
 #include "review/hibatst.h"
 #include "shell/quizorasp.h"
@@ -22,6 +23,7 @@ void SpgyakWindow::Form_Load() {
              {c.Label1, c.Label2, c.Label3, c.Label4, c.Label11, c.Label22}, c.Label22};
     SequentialMode = 0;
     OpeningSteps(c.mnuOnTop);
+    c.mnuDatabase->setEnabled(P.Authoring());
     try {
         OpenDatabase();
         ItemSet = db_->CreateSnapshot("Test1");
@@ -207,6 +209,8 @@ void SpgyakWindow::mnuTest_Click() {
     P.Hibatst().Hide();
     SwitchTo(P.Sptest());
 }
+
+void SpgyakWindow::mnuDatabase_Click() { SwitchTo(P.Form1()); }
 
 void SpgyakWindow::mnuOnTop_Click() { ToggleOnTop(c.mnuOnTop); }
 

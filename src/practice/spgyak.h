@@ -103,6 +103,7 @@ public:
     void Command6_Click();   // back to the main menu
     void mnuQuizora_Click(); // back to the main menu
     void mnuTest_Click();    // over to the test
+    void mnuDatabase_Click();  // over to the item editor (when started for a teacher)
     void mnuOnTop_Click();   // in or out of the topmost band
     void mnuNivelItem_Click(int i);  // practise one level
     void mnuTopicItem_Click(int i);  // practise one topic

@@ -125,6 +125,7 @@ void SpgyakWindow::Build(FormBuilder& b) {
     on(c.Label28, &Label::Click, [this] { Label28_Click(); });
     on(c.mnuQuizora, &QAction::triggered, [this] { mnuQuizora_Click(); });
     on(c.mnuTest, &QAction::triggered, [this] { mnuTest_Click(); });
+    on(c.mnuDatabase, &QAction::triggered, [this] { mnuDatabase_Click(); });
     on(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
     for (int i = 0; i < 4; ++i) on(c.mnuNivelItem[i], &QAction::triggered, [this, i] { mnuNivelItem_Click(i); });
     for (int i = 0; i < 18; ++i) on(c.mnuTopicItem[i], &QAction::triggered, [this, i] { mnuTopicItem_Click(i); });

@@ -5,6 +5,7 @@
 
 #include "platform/form.h"
 #include "platform/geometry.h"
+#include "editor/form1.h"
 #include "practice/spgyak.h"
 #include "shell/form3.h"
 #include "shell/hatter.h"
@@ -26,7 +27,8 @@ Program::Program(Services services)
       form3_(std::make_unique<Form3Window>(*this)),
       spgyak_(std::make_unique<SpgyakWindow>(*this)),
       sptest_(std::make_unique<SptestWindow>(*this)),
-      hibatst_(std::make_unique<HibatstWindow>(*this)) {}
+      hibatst_(std::make_unique<HibatstWindow>(*this)),
+      form1_(std::make_unique<Form1Window>(*this)) {}
 
 Program::~Program() = default;
 

@@ -21,6 +21,7 @@ class Form3Window;
 class SpgyakWindow;
 class SptestWindow;
 class HibatstWindow;
+class Form1Window;
 
 struct Services {
     Dialogs& dialogs;
@@ -28,6 +29,7 @@ struct Services {
     RandomSource& random;
     QString appFolder;            // the program's folder, with its trailing separator
     std::function<void()> end;    // ends the run at once
+    bool authoring = false;       // the editor's entry points are shown
 };
 
 class Program {
@@ -63,8 +65,9 @@ public:
     SpgyakWindow& Spgyak() { return *spgyak_; }
     SptestWindow& Sptest() { return *sptest_; }
     HibatstWindow& Hibatst() { return *hibatst_; }
-    // Task windows that this build does not have yet are nullptr.
-    Form* Form1() { return nullptr; }
+    Form1Window& Form1() { return *form1_; }
+    // Started for a teacher: the item editor can be reached from the menus.
+    bool Authoring() const { return services_.authoring; }
 
 private:
     Services services_;
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<SpgyakWindow> spgyak_;
     std::unique_ptr<SptestWindow> sptest_;
     std::unique_ptr<HibatstWindow> hibatst_;
+    std::unique_ptr<Form1Window> form1_;
 };
 
 // The caption of a task window: "Quizora Espańol  ----  " and the window's own title.

@@ -1,6 +1,7 @@
 #include "shell/quizorasp.h"
 
 #include "data/shuffle.h"
+#include "editor/form1.h"
 #include "practice/spgyak.h"
 #include "shell/form3.h"
 #include "shell/lang.h"
@@ -15,6 +16,7 @@ void QuizoraspWindow::Form_Load() {
     P.SetTopmost(*this);
     c.mnuOnTop->setChecked(true);
     c.practice->SetValue(true);
+    c.database->setVisible(P.Authoring());
     language();
     SetMousePointer(Qt::ArrowCursor);
     P.lang().Unload();
@@ -43,7 +45,7 @@ void QuizoraspWindow::ok_Click() {
     else if (c.test->Value())
         target = &P.Sptest();
     else if (c.database->Value())
-        target = P.Form1();
+        target = &P.Form1();
     if (!target) return;  // that task is not part of this build
     target->Show();
     // A task window that could not open its data has already handed back to this window.

@@ -4,6 +4,7 @@
 
 #include "data/catalogue.h"
 #include "data/database.h"
+#include "editor/form1.h"
 #include "practice/spgyak.h"
 #include "review/hibatst.h"
 #include "shell/program.h"
@@ -34,6 +35,7 @@ void SptestWindow::Form_Load() {
     c.Data1->DatabaseName = P.globals.DatabasePath;
     c.Data2->DatabaseName = P.globals.DatabasePath;
     OpeningSteps(c.mnuOnTop);
+    c.mnuDatabase->setEnabled(P.Authoring());
     item_.Bind(*c.Data1);
     try {
         c.Data1->Refresh();
@@ -286,9 +288,7 @@ void SptestWindow::Command6_Click() {
 void SptestWindow::mnuQuizora_Click() { SwitchTo(P.Quizorasp()); }
 void SptestWindow::mnuPractice_Click() { SwitchTo(P.Spgyak()); }
 
-void SptestWindow::mnuDatabase_Click() {
-    if (Form* editor = P.Form1()) SwitchTo(*editor);
-}
+void SptestWindow::mnuDatabase_Click() { SwitchTo(P.Form1()); }
 
 void SptestWindow::mnuOnTop_Click() { ToggleOnTop(c.mnuOnTop); }
 

@@ -42,6 +42,17 @@ TEST(Captions, AccessKeyMarkersAndLongRunsOfBlanks) {
     label.SetCaption("one" + QString(30, ' ') + "two");
     EXPECT_EQ(label.text(), "one\ntwo");
     EXPECT_EQ(label.Caption(), "one" + QString(30, ' ') + "two");
+
+    // A content label shows "&" as a letter, however it is styled.
+    Label caption(&parent), content(&parent);
+    content.Wrap().Literal();
+    for (const char* text : {"R&B", " Tom && Jerry", "&<b>x</b>"}) {
+        caption.SetCaption(text);
+        content.SetCaption(text);
+        EXPECT_EQ(content.text(), text);
+        EXPECT_EQ(content.textFormat(), Qt::PlainText) << text;
+        EXPECT_EQ(caption.textFormat(), Qt::RichText) << text;
+    }
 }
 
 TEST(Controls, HiddenOptionClearsTheOthersAndCodeSelectionCountsAsClick) {
@@ -57,9 +68,9 @@ TEST(Controls, HiddenOptionClearsTheOthersAndCodeSelectionCountsAsClick) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(Controls, MenuItemMarkIsSetOnlyByItsHandler) {
+TEST(Controls, MarkItemMarkIsSetOnlyByItsHandler) {
     QWidget owner;
-    QAction* item = MenuItem(&owner, "mnuOnTop", "&OnTop");
+    QAction* item = MarkItem(&owner, "mnuOnTop", "&OnTop");
     bool seenBefore = true;
     QObject::connect(item, &QAction::triggered, [&] { seenBefore = item->isChecked(); });
     item->trigger();
@@ -69,6 +80,13 @@ TEST(Controls, MenuItemMarkIsSetOnlyByItsHandler) {
     item->trigger();
     EXPECT_TRUE(seenBefore);
     EXPECT_TRUE(item->isChecked());
+
+    // A command item has no check box to mark, whatever its handler does.
+    QAction* command = MenuItem(&owner, "mnuQuizora", "&Quizora");
+    QObject::connect(command, &QAction::triggered, [command] { command->setChecked(true); });
+    command->trigger();
+    EXPECT_FALSE(command->isCheckable());
+    EXPECT_FALSE(command->isChecked());
 }
 
 // A small window with a key preview, two buttons and a text box.

@@ -1,4 +1,6 @@
 // The application shell: texts, start-up, the main menu, About and How-to, the topmost band.
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
@@ -165,6 +167,45 @@ TEST(MainMenu, EnterPressesOkAndEndStopsWithoutUnloading) {
     t.program->Quizorasp().controls().Exi->click();
     EXPECT_EQ(t.endCalls, 1);
     EXPECT_TRUE(t.program->Quizorasp().IsLoaded());
+}
+
+// Every item of a window's menus, submenus walked, without the submenus themselves.
+void CollectItems(const QList<QAction*>& actions, QList<QAction*>& out) {
+    for (QAction* a : actions) {
+        if (a->menu())
+            CollectItems(a->menu()->actions(), out);
+        else if (!a->isSeparator())
+            out << a;
+    }
+}
+
+// Only the choices and settings carry a check box; commands such as Tasks > Quizora do not.
+TEST(Menus, OnlyItemsThatCarryAMarkAreCheckable) {
+    TestProgram t({Item(1, 10)});
+    t.StartToMainMenu();
+    const QRegularExpression mark(
+        Utf8("^(mnuOnTop|(worklang|mnuNúmeroItem|mnuTiempoItem|mnuNivelItem|mnuTopicItem|beg)\\(\\d+\\))$"));
+    struct Expect { Form* window; int marks; QStringList commands; };
+    auto check = [&](const Expect& e) {
+        QList<QAction*> items;
+        CollectItems(e.window->Window()->menuBar()->actions(), items);
+        int marks = 0;
+        QStringList commands;
+        for (QAction* item : items) {
+            const bool carriesMark = mark.match(item->objectName()).hasMatch();
+            EXPECT_EQ(item->isCheckable(), carriesMark) << item->objectName().toStdString();
+            if (carriesMark) ++marks; else commands << item->objectName();
+        }
+        EXPECT_EQ(marks, e.marks) << e.window->Name().toStdString();
+        commands.sort();
+        EXPECT_EQ(commands, e.commands);
+    };
+    check({&t.program->Quizorasp(), 5, {"mnuabout", "mnuhow"}});
+    t.program->Quizorasp().controls().ok->click();
+    TestProgram::Settle();
+    ASSERT_TRUE(t.program->Spgyak().IsLoaded());
+    // number 4, delay 3, level 4, topic 18, starting point 11, OnTop
+    check({&t.program->Spgyak(), 41, {"mnuDatabase", "mnuPractice", "mnuQuizora", "mnuTest"}});
 }
 
 TEST(AboutWindow, OnDemandStaysOpenAnimatesAndShowsTheInformation) {

@@ -33,7 +33,7 @@ void Label::SetCaption(const QString& caption) {
     // line; Qt would let the blanks hang at the line's end instead.
     static const QRegularExpression kLongRun(" {20,}");
     const QString shown = wordWrap() ? QString(caption).replace(kLongRun, "\n") : caption;
-    if (shown.contains('&')) {
+    if (!literal_ && shown.contains('&')) {
         setTextFormat(Qt::RichText);
         setText(MnemonicHtml(shown).replace("\n", "<br>"));
     } else {
@@ -73,6 +73,12 @@ Label& Label::AutoSize() {
 
 Label& Label::Transparent() {
     setAutoFillBackground(false);
+    return *this;
+}
+
+Label& Label::Literal() {
+    literal_ = true;
+    SetCaption(caption_);
     return *this;
 }
 
@@ -166,6 +172,11 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
 QAction* MenuItem(QWidget* owner, const QString& name, const QString& caption) {
     auto* item = new QAction(caption, owner);
     item->setObjectName(name);
+    return item;
+}
+
+QAction* MarkItem(QWidget* owner, const QString& name, const QString& caption) {
+    QAction* item = MenuItem(owner, name, caption);
     item->setCheckable(true);
     // Undo Qt's own toggle before the handlers run: only a handler sets the mark.
     QObject::connect(item, &QAction::triggered, item, [item](bool checked) {
@@ -174,6 +185,5 @@ QAction* MenuItem(QWidget* owner, const QString& name, const QString& caption) {
     });
     return item;
 }
-
 
 }  // namespace qz

@@ -150,6 +150,12 @@ QAction* FormBuilder::AddItem(QMenu* menu, const QString& name, const QString& c
     return item;
 }
 
+QAction* FormBuilder::AddMarkItem(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* item = MarkItem(window_, name, caption);
+    menu->addAction(item);
+    return item;
+}
+
 Form::Form(QString name) : name_(std::move(name)) {}
 
 Form::~Form() {

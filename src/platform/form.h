@@ -68,7 +68,10 @@ public:
     TextBox& AddTextBox(const QString& name, int l, int t, int w, int h, QWidget* parent = nullptr);
 
     QMenu* AddMenu(const QString& name, const QString& caption, QMenu* parent = nullptr);
+    // A command item, without a check box.
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
+    // An item that carries a check mark: a choice or a setting.
+    QAction* AddMarkItem(QMenu* menu, const QString& name, const QString& caption);
 
 private:
     template <class T>

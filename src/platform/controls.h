@@ -84,6 +84,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // A self-sizing label fits its text again when its font changes.
+    void changeEvent(QEvent* e) override;
 
 private:
     void Fit();

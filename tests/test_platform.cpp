@@ -1,4 +1,5 @@
 // The platform layer: controls, keys, the random generator.
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -42,6 +43,17 @@ TEST(Captions, AccessKeyMarkersAndLongRunsOfBlanks) {
     label.SetCaption("one" + QString(30, ' ') + "two");
     EXPECT_EQ(label.text(), "one\ntwo");
     EXPECT_EQ(label.Caption(), "one" + QString(30, ' ') + "two");
+
+    // A content label shows "&" as a letter, however it is styled.
+    Label caption(&parent), content(&parent);
+    content.Wrap().Literal();
+    for (const char* text : {"R&B", " Tom && Jerry", "&<b>x</b>"}) {
+        caption.SetCaption(text);
+        content.SetCaption(text);
+        EXPECT_EQ(content.text(), text);
+        EXPECT_EQ(content.textFormat(), Qt::PlainText) << text;
+        EXPECT_EQ(caption.textFormat(), Qt::RichText) << text;
+    }
 }
 
 TEST(Controls, HiddenOptionClearsTheOthersAndCodeSelectionCountsAsClick) {
@@ -57,9 +69,9 @@ TEST(Controls, HiddenOptionClearsTheOthersAndCodeSelectionCountsAsClick) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(Controls, MenuItemMarkIsSetOnlyByItsHandler) {
+TEST(Controls, MarkItemMarkIsSetOnlyByItsHandler) {
     QWidget owner;
-    QAction* item = MenuItem(&owner, "mnuOnTop", "&OnTop");
+    QAction* item = MarkItem(&owner, "mnuOnTop", "&OnTop");
     bool seenBefore = true;
     QObject::connect(item, &QAction::triggered, [&] { seenBefore = item->isChecked(); });
     item->trigger();
@@ -69,6 +81,13 @@ TEST(Controls, MenuItemMarkIsSetOnlyByItsHandler) {
     item->trigger();
     EXPECT_TRUE(seenBefore);
     EXPECT_TRUE(item->isChecked());
+
+    // A command item has no check box to mark, whatever its handler does.
+    QAction* command = MenuItem(&owner, "mnuQuizora", "&Quizora");
+    QObject::connect(command, &QAction::triggered, [command] { command->setChecked(true); });
+    command->trigger();
+    EXPECT_FALSE(command->isCheckable());
+    EXPECT_FALSE(command->isChecked());
 }
 
 // A small window with a key preview, two buttons and a text box.
@@ -112,7 +131,71 @@ TEST(Keys, PreviewEnterSpaceAndAccessKeys) {
     QTest::keyClick(w.box, Qt::Key_Return);  // no button has the focus: the default one
     EXPECT_EQ(w.secondClicks, 1);
     QTest::keyClick(w.Window(), Qt::Key_G, Qt::AltModifier);
-    QTRY_COMPARE(w.firstClicks, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.firstClicks == 3; }));
+    w.Unload();
+}
+
+// A window with a title bar only, and one that stands in the background.
+class PlainWindow : public Form {
+public:
+    explicit PlainWindow(bool background) : Form("PlainWindow"), background_(background) {}
+
+protected:
+    void Build(FormBuilder& b) override {
+        if (background_) {
+            b.Win().SetBackground();
+            return;
+        }
+        b.Window("Plain", 4000, 3000, 0xC0C0C0, VbFont("MS Sans Serif", 8.25, true));
+        b.AddButton("go", "&Go", 100, 100, 1200, 400);
+    }
+    void ForgetControls() override {}
+
+private:
+    bool background_;
+};
+
+TEST(WindowState, NoControlBoxAndMinimiseOrMaximiseIsUndone) {
+    PlainWindow w(false);
+    w.Show();
+    FormWindow* win = w.Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    // What the window manager is told: a title bar, no system menu, no buttons, fixed size.
+    EXPECT_TRUE(win->windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(win->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(win->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                       Qt::WindowCloseButtonHint));
+    EXPECT_EQ(win->minimumSize(), win->maximumSize());
+
+    // Shown again while minimised: restored at once, before any event is handled.
+    win->setWindowState(Qt::WindowMinimized);
+    w.Show();
+    EXPECT_EQ(win->windowState(), Qt::WindowNoState);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }));
+
+    // Minimised or maximised by the window manager: back to normal as soon as it is seen.
+    for (auto state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        win->setWindowState(state);
+        ASSERT_EQ(win->windowState(), state);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->windowState() == Qt::WindowNoState; })) << state;
+        EXPECT_TRUE(win->isVisible());
+    }
+    w.Unload();
+}
+
+TEST(WindowState, BackgroundStaysMaximisedAndCoversTheScreen) {
+    PlainWindow w(true);
+    w.Show();
+    FormWindow* win = w.Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    EXPECT_EQ(win->windowState(), Qt::WindowMaximized);
+    // Its restored size is the screen's too, not a default 200 x 100.
+    EXPECT_EQ(win->normalGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    for (auto state : {Qt::WindowNoState, Qt::WindowMinimized}) {
+        win->setWindowState(state);
+        ASSERT_EQ(win->windowState(), state);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->windowState() == Qt::WindowMaximized; })) << state;
+    }
     w.Unload();
 }
 

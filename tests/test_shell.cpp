@@ -1,4 +1,7 @@
 // The application shell: texts, start-up, the main menu, About and How-to, the topmost band.
+#include <QMenuBar>
+#include <QScreen>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
@@ -105,7 +108,7 @@ TEST(StartUp, LanguageChoiceSplashAndMainMenu) {
     EXPECT_EQ(p.sobre().Window()->windowTitle(), Utf8("Névjegy"));
     EXPECT_FALSE(p.sobre().controls().Command1->isVisible());
 
-    QTRY_VERIFY_WITH_TIMEOUT(p.Quizorasp().IsLoaded(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Quizorasp().IsLoaded(); }, 5000));
     TestProgram::Settle();
     EXPECT_FALSE(p.sobre().IsLoaded());
     EXPECT_FALSE(p.lang().IsLoaded());
@@ -170,6 +173,45 @@ TEST(MainMenu, EnterPressesOkAndEndStopsWithoutUnloading) {
     t.program->Quizorasp().controls().Exi->click();
     EXPECT_EQ(t.endCalls, 1);
     EXPECT_TRUE(t.program->Quizorasp().IsLoaded());
+}
+
+// Every item of a window's menus, submenus walked, without the submenus themselves.
+void CollectItems(const QList<QAction*>& actions, QList<QAction*>& out) {
+    for (QAction* a : actions) {
+        if (a->menu())
+            CollectItems(a->menu()->actions(), out);
+        else if (!a->isSeparator())
+            out << a;
+    }
+}
+
+// Only the choices and settings carry a check box; commands such as Tasks > Quizora do not.
+TEST(Menus, OnlyItemsThatCarryAMarkAreCheckable) {
+    TestProgram t({Item(1, 10)});
+    t.StartToMainMenu();
+    const QRegularExpression mark(
+        Utf8("^(mnuOnTop|(worklang|mnuNúmeroItem|mnuTiempoItem|mnuNivelItem|mnuTopicItem|beg)\\(\\d+\\))$"));
+    struct Expect { Form* window; int marks; QStringList commands; };
+    auto check = [&](const Expect& e) {
+        QList<QAction*> items;
+        CollectItems(e.window->Window()->menuBar()->actions(), items);
+        int marks = 0;
+        QStringList commands;
+        for (QAction* item : items) {
+            const bool carriesMark = mark.match(item->objectName()).hasMatch();
+            EXPECT_EQ(item->isCheckable(), carriesMark) << item->objectName().toStdString();
+            if (carriesMark) ++marks; else commands << item->objectName();
+        }
+        EXPECT_EQ(marks, e.marks) << e.window->Name().toStdString();
+        commands.sort();
+        EXPECT_EQ(commands, e.commands);
+    };
+    check({&t.program->Quizorasp(), 5, {"mnuabout", "mnuhow"}});
+    t.program->Quizorasp().controls().ok->click();
+    TestProgram::Settle();
+    ASSERT_TRUE(t.program->Spgyak().IsLoaded());
+    // number 4, delay 3, level 4, topic 18, starting point 11, OnTop
+    check({&t.program->Spgyak(), 41, {"mnuDatabase", "mnuPractice", "mnuQuizora", "mnuTest"}});
 }
 
 TEST(AboutWindow, OnDemandStaysOpenAnimatesAndShowsTheInformation) {
@@ -273,19 +315,96 @@ TEST(OnTop, RealWindowManagerKeepsTheNativeWindow) {
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST(CentreOnScreen, LargerThanTheScreenGoesNegative) {
+// Where CentreOnScreen must put a window's frame, by its formula in twips.
+QPoint CentredFrame(const FormWindow& w) {
+    const QSize screen = ScreenSizeTwips();
+    const QSize outer = w.FrameSize();
+    auto half = [](int screenTwips, int outerPixels) {
+        return Twips(static_cast<int>(std::lround((screenTwips - PixelsToTwips(outerPixels)) / 2.0f)));
+    };
+    return {half(screen.width(), outer.width()), half(screen.height(), outer.height())};
+}
+
+TEST(CentreOnScreen, TheRealFrameIsCentredNotTheDesign) {
     TestProgram t;
     Program& p = *t.program;
     p.globals.LanguageBase = 16;
     p.Form3().Load();
     FormWindow* w = p.Form3().Window();
+    // Larger than the screen: negative edges, exactly by the formula.
     const QSize screen = ScreenSizeTwips();
-    w->SetDesignSize(QSize(screen.width() + 3000, screen.height() + 1000));
+    w->setFixedSize(Twips(screen.width() + 3000), Twips(screen.height() + 1000));
     p.CentreOnScreen(p.Form3());
-    EXPECT_EQ(w->pos(), QPoint(Twips(-1500), Twips(-500)));
-    w->SetDesignSize(QSize(6000, 3000));
-    p.CentreOnScreen(p.Form3());
-    EXPECT_EQ(w->pos(), QPoint(Twips((screen.width() - 6000) / 2), Twips((screen.height() - 3000) / 2)));
+    EXPECT_LT(w->pos().x(), 0);
+    EXPECT_LT(w->pos().y(), 0);
+    EXPECT_EQ(w->pos(), CentredFrame(*w));
+    // A centred window keeps its centre when it is fitted again.
+    w->FitToDesign();
+    EXPECT_NE(w->size(), TwipsRect(0, 0, w->DesignSize().width(), w->DesignSize().height()).size());
+    EXPECT_EQ(w->pos(), CentredFrame(*w));
+    p.Form3().Unload();
+}
+
+// The windows came out larger than their design and sat low; each must be centred as it is.
+TEST(CentreOnScreen, ShownWindowsSitInTheMiddle) {
+    TestProgram t({Item(1, 10)});
+    t.StartToMainMenu();
+    const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+    auto check = [&](Form& f) {
+        SCOPED_TRACE(f.Name().toStdString());
+        FormWindow* w = f.Window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        const QRect frame(w->pos(), w->FrameSize());
+        EXPECT_LE(std::abs(frame.center().x() - middle.x()), 1);
+        EXPECT_LE(std::abs(frame.center().y() - middle.y()), 1);
+    };
+    auto& m = t.program->Quizorasp().controls();
+    check(t.program->Quizorasp());
+    m.mnuabout->trigger();
+    check(t.program->sobre());
+    m.mnuhow->trigger();
+    check(t.program->Form3());
+}
+
+// Under the shuffle label the main menu keeps the margin the other windows keep, in every
+// working language, and stays centred as the label changes its number of lines.
+TEST(MainMenu, FitsTheShuffleLabelInEveryLanguage) {
+    TestProgram t({Item(1, 10)});
+    t.StartToMainMenu();
+    QuizoraspWindow& q = t.program->Quizorasp();
+    auto& m = q.controls();
+    const QPoint centre = QRect(q.Window()->pos(), q.Window()->FrameSize()).center();
+    std::set<int> heights;
+    for (int i = 0; i < 4; ++i) {
+        m.worklang[i]->trigger();
+        SCOPED_TRACE(m.change->Caption().toStdString());
+        const int below = q.Window()->Client()->height() - (m.change->geometry().bottom() + 1);
+        EXPECT_EQ(below, FormWindow::kFitMarginPx);
+        heights.insert(m.change->height());
+        const QPoint now = QRect(q.Window()->pos(), q.Window()->FrameSize()).center();
+        EXPECT_LE((now - centre).manhattanLength(), 1);
+    }
+    EXPECT_GT(heights.size(), 1u);  // the languages do take different numbers of lines
+}
+
+// A minimised window chosen again from Help comes back; the background stays maximised.
+TEST(WindowState, HelpWindowsComeBackAndTheBackgroundStaysMaximised) {
+    TestProgram t({Item(1, 10)});
+    t.StartToMainMenu();
+    auto& m = t.program->Quizorasp().controls();
+    m.mnuhow->trigger();
+    m.mnuabout->trigger();
+    for (auto [form, item] : {std::pair<Form*, QAction*>{&t.program->Form3(), m.mnuhow},
+                              {&t.program->sobre(), m.mnuabout}}) {
+        form->Window()->setWindowState(Qt::WindowMinimized);
+        item->trigger();
+        EXPECT_FALSE(form->Window()->windowState() & Qt::WindowMinimized) << form->Name().toStdString();
+        EXPECT_TRUE(form->Window()->isVisible());
+    }
+    FormWindow* hatter = t.program->hatter().Window();
+    EXPECT_TRUE(hatter->IsBackground());
+    hatter->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hatter->windowState() == Qt::WindowMaximized; }));
 }
 
 std::vector<int> OrderKeys(const std::string& path) {

@@ -33,7 +33,7 @@ void Label::SetCaption(const QString& caption) {
     // line; Qt would let the blanks hang at the line's end instead.
     static const QRegularExpression kLongRun(" {20,}");
     const QString shown = wordWrap() ? QString(caption).replace(kLongRun, "\n") : caption;
-    if (shown.contains('&')) {
+    if (!literal_ && shown.contains('&')) {
         setTextFormat(Qt::RichText);
         setText(MnemonicHtml(shown).replace("\n", "<br>"));
     } else {
@@ -76,6 +76,12 @@ Label& Label::Transparent() {
     return *this;
 }
 
+Label& Label::Literal() {
+    literal_ = true;
+    SetCaption(caption_);
+    return *this;
+}
+
 // A self-sizing label keeps its width when it wraps and grows only downwards; otherwise it
 // grows away from the side it is aligned to.
 void Label::Fit() {
@@ -99,6 +105,11 @@ void Label::Fit() {
 void Label::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+}
+
+void Label::changeEvent(QEvent* e) {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange && autoSize_) Fit();
 }
 
 CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {
@@ -166,6 +177,11 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
 QAction* MenuItem(QWidget* owner, const QString& name, const QString& caption) {
     auto* item = new QAction(caption, owner);
     item->setObjectName(name);
+    return item;
+}
+
+QAction* MarkItem(QWidget* owner, const QString& name, const QString& caption) {
+    QAction* item = MenuItem(owner, name, caption);
     item->setCheckable(true);
     // Undo Qt's own toggle before the handlers run: only a handler sets the mark.
     QObject::connect(item, &QAction::triggered, item, [item](bool checked) {
@@ -174,6 +190,5 @@ QAction* MenuItem(QWidget* owner, const QString& name, const QString& caption) {
     });
     return item;
 }
-
 
 }  // namespace qz

@@ -75,17 +75,23 @@ public:
     Label& Wrap();
     Label& AutoSize();
     Label& Transparent();
+    // Shows the caption as it stands: an "&" is a letter, not an access-key marker. For
+    // labels that show content (an item's sentence, choices, solution).
+    Label& Literal();
 
 signals:
     void Click();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // A self-sizing label fits its text again when its font changes.
+    void changeEvent(QEvent* e) override;
 
 private:
     void Fit();
     QString caption_;
     bool autoSize_ = false;
+    bool literal_ = false;
 };
 
 class CommandButton : public QPushButton, public Styled<CommandButton> {
@@ -158,7 +164,10 @@ public:
     explicit TextBox(QWidget* parent);
 };
 
-// A menu item whose check mark is set only by its handler: a click does not toggle it.
+// A plain menu item: it runs its handler and never shows a check box.
 QAction* MenuItem(QWidget* owner, const QString& name, const QString& caption);
+// A menu item that carries a check mark (a choice or a setting). Only its handler sets the
+// mark: a click does not toggle it.
+QAction* MarkItem(QWidget* owner, const QString& name, const QString& caption);
 
 }  // namespace qz

@@ -4,8 +4,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/data_link.h"
 
@@ -16,12 +19,21 @@ namespace {
 // The title bar and borders that the design's outer sizes include.
 constexpr int kBorderPx = 4;
 constexpr int kCaptionPx = 23;
-constexpr int kFitMarginPx = 12;
+
+// A title bar and nothing else: no system menu, no minimise, maximise or close box. Window
+// managers read this as the window's functions being move (and resize, which the fixed size
+// rules out) only.
+constexpr Qt::WindowFlags kNoControlBox =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+// The last frame a window manager put around one of our windows; until one is seen, the
+// frame that the design sizes assume.
+QMargins knownFrame(kBorderPx, kCaptionPx, kBorderPx, kBorderPx);
 
 }  // namespace
 
 FormWindow::FormWindow(Form* form)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QMainWindow(nullptr, kNoControlBox),
       form_(form),
       client_(new QWidget(this)) {
     setObjectName(form->Name());
@@ -48,10 +60,70 @@ void FormWindow::FitToDesign() {
             height = std::max(height, w->geometry().bottom() + 1 + kFitMarginPx);
         }
     }
+    const QSize before = size();
     setFixedSize(width, height + menu);
+    if (centred_ && size() != before) CentreOnScreen();
+}
+
+QMargins FormWindow::FrameMargins() const {
+    const QWindow* handle = windowHandle();
+    if (handle && handle->isExposed()) knownFrame = handle->frameMargins();
+    return knownFrame;
+}
+
+void FormWindow::CentreOnScreen() {
+    centred_ = true;
+    centredWith_ = FrameMargins();
+    const QSize screen = ScreenSizeTwips();
+    const QSize outer = FrameSize();
+    // In twips and single precision, as the positions were always computed.
+    const float left =
+        (static_cast<float>(screen.width()) - static_cast<float>(PixelsToTwips(outer.width()))) / 2.0f;
+    const float top =
+        (static_cast<float>(screen.height()) - static_cast<float>(PixelsToTwips(outer.height()))) / 2.0f;
+    // A top-level window's position is that of its frame.
+    move(Twips(static_cast<int>(std::lround(left))), Twips(static_cast<int>(std::lround(top))));
+}
+
+void FormWindow::SetBackground() {
+    background_ = true;
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Even when a window manager un-maximises it for a moment, it still covers the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+}
+
+void FormWindow::ShowRestored() {
+    Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (background_) state |= Qt::WindowMaximized;
+    if (state != windowState()) setWindowState(state);
+    show();
+    if (background_) return;  // stays behind the others
+    raise();
+    activateWindow();
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    // Not from inside the state change itself: once it is over.
+    QMetaObject::invokeMethod(this, &FormWindow::KeepState, Qt::QueuedConnection);
+}
+
+void FormWindow::KeepState() {
+    if (!isVisible() || !form_ || form_->Window() != this) return;
+    const Qt::WindowStates state = windowState();
+    const bool wrong = background_ ? (state & Qt::WindowMinimized) || !(state & Qt::WindowMaximized)
+                                   : (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (wrong) ShowRestored();
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        // Now the real frame is known: centre on it if it is not the one assumed.
+        if (centred_ && FrameMargins() != centredWith_) CentreOnScreen();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !form_ || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     // A key passes the filter once for each widget on its way up: take it at its target only.
@@ -150,6 +222,12 @@ QAction* FormBuilder::AddItem(QMenu* menu, const QString& name, const QString& c
     return item;
 }
 
+QAction* FormBuilder::AddMarkItem(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* item = MarkItem(window_, name, caption);
+    menu->addAction(item);
+    return item;
+}
+
 Form::Form(QString name) : name_(std::move(name)) {}
 
 Form::~Form() {
@@ -165,15 +243,15 @@ void Form::Load() {
     if (window_->DesignSize().isValid()) window_->FitToDesign();
     Form_Load();
     if (!window_) return;  // the load handler closed the window again
+    // The load wrote the captions of the working language; they may need more room.
+    if (window_->DesignSize().isValid()) window_->FitToDesign();
     for (DataLink* link : links_) link->OpenAfterLoad();
 }
 
 void Form::Show() {
     Load();
     if (!window_) return;
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    window_->ShowRestored();
 }
 
 void Form::Hide() {

@@ -29,19 +29,43 @@ public:
     // The design's outer size in twips, title bar and borders included.
     QSize DesignSize() const { return designSize_; }
     void SetDesignSize(QSize twips) { designSize_ = twips; }
-    // Fixes the window's size from the design, once its controls are placed.
+    // Fixes the window's size from the design and its controls as they now stand (captions
+    // included); a centred window stays centred.
     void FitToDesign();
+    // Space kept below and right of the lowest and rightmost control, in pixels.
+    static constexpr int kFitMarginPx = 12;
+
+    // The window manager's frame around the window: the real one once the window is on the
+    // screen, before that the last one seen on any window (the frames are all alike).
+    QMargins FrameMargins() const;
+    // The outer size in pixels, frame included.
+    QSize FrameSize() const { return size().grownBy(FrameMargins()); }
+    // Centres the outer frame on the screen. The window stays centred when its size changes
+    // or its real frame turns out different from the one assumed.
+    void CentreOnScreen();
+
+    // The background window: maximised behind the others for the whole run.
+    void SetBackground();
+    bool IsBackground() const { return background_; }
+    // Shows the window restored from a minimised state; a window in front is also raised.
+    void ShowRestored();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // No window has a close box: it is left through its own buttons and menus.
     void closeEvent(QCloseEvent* event) override;
+    // The window manager may offer minimise and maximise anyway: undo them.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void KeepState();
     Form* form_;
     QWidget* client_;
     QPointer<CommandButton> default_;
     bool keyPreview_ = false;
+    bool background_ = false;
+    bool centred_ = false;
+    QMargins centredWith_;
     QSize designSize_;
 };
 
@@ -68,7 +92,10 @@ public:
     TextBox& AddTextBox(const QString& name, int l, int t, int w, int h, QWidget* parent = nullptr);
 
     QMenu* AddMenu(const QString& name, const QString& caption, QMenu* parent = nullptr);
+    // A command item, without a check box.
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
+    // An item that carries a check mark: a choice or a setting.
+    QAction* AddMarkItem(QMenu* menu, const QString& name, const QString& caption);
 
 private:
     template <class T>

@@ -19,17 +19,17 @@ void SpgyakWindow::Build(FormBuilder& b) {
     c.mnuNumber = b.AddMenu("mnuNumber", "&Number of Sentences", c.mnuParameters);
     const char* numbers[] = {"20", "30", "40", "50"};
     for (int i = 0; i < 4; ++i)
-        c.mnuNumeroItem[i] = b.AddItem(c.mnuNumber, QString::fromUtf8("mnuNúmeroItem(%1)").arg(i), numbers[i]);
+        c.mnuNumeroItem[i] = b.AddMarkItem(c.mnuNumber, QString::fromUtf8("mnuNúmeroItem(%1)").arg(i), numbers[i]);
     c.mnuNumeroItem[0]->setChecked(true);
     c.mnuDelay = b.AddMenu("mnuDelay", "&Delay", c.mnuParameters);
     const char* delays[] = {"&10sec", "&20sec", "&30sec"};
     for (int i = 0; i < 3; ++i)
-        c.mnuTiempoItem[i] = b.AddItem(c.mnuDelay, QString("mnuTiempoItem(%1)").arg(i), delays[i]);
+        c.mnuTiempoItem[i] = b.AddMarkItem(c.mnuDelay, QString("mnuTiempoItem(%1)").arg(i), delays[i]);
     c.mnuTiempoItem[0]->setChecked(true);
     c.mnuLevel = b.AddMenu("mnuLevel", "&Level", c.mnuSettings);
     const char* levels[] = {"&1", "&2", "&3", "&1-3"};
     for (int i = 0; i < 4; ++i)
-        c.mnuNivelItem[i] = b.AddItem(c.mnuLevel, QString("mnuNivelItem(%1)").arg(i), levels[i]);
+        c.mnuNivelItem[i] = b.AddMarkItem(c.mnuLevel, QString("mnuNivelItem(%1)").arg(i), levels[i]);
     c.mnuNivelItem[0]->setChecked(true);
     c.mnuTopic = b.AddMenu("mnuTopic", "&Topic", c.mnuSettings);
     const char* topics[] = {"&Verbs", "Verbs_P&resent", "Verbs_&Past", "Verbs_&Future", "Verbs_&Modal",
@@ -37,13 +37,13 @@ void SpgyakWindow::Build(FormBuilder& b) {
                             "&Adjectives", "A&dverbials", "&Quantity", "&Linking Words", "Pr&onouns",
                             "Pr&epositions", "&Negation", "&Idioms", "&Word Order"};
     for (int i = 0; i < 18; ++i)
-        c.mnuTopicItem[i] = b.AddItem(c.mnuTopic, QString("mnuTopicItem(%1)").arg(i), topics[i]);
+        c.mnuTopicItem[i] = b.AddMarkItem(c.mnuTopic, QString("mnuTopicItem(%1)").arg(i), topics[i]);
     c.mnuTopicItem[0]->setChecked(true);
     c.mnustart = b.AddMenu("mnustart", "&Starting point", c.mnuSettings);
     const char* starts[] = {"&1", "&51", "1&01", "151", "&201", "251", "&301", "351", "&401", "451", "&501"};
-    for (int i = 0; i < 11; ++i) c.beg[i] = b.AddItem(c.mnustart, QString("beg(%1)").arg(i), starts[i]);
+    for (int i = 0; i < 11; ++i) c.beg[i] = b.AddMarkItem(c.mnustart, QString("beg(%1)").arg(i), starts[i]);
     c.beg[0]->setChecked(true);
-    c.mnuOnTop = b.AddItem(c.mnuSettings, "mnuOnTop", "&OnTop");
+    c.mnuOnTop = b.AddMarkItem(c.mnuSettings, "mnuOnTop", "&OnTop");
 
     auto& w = b.Window("P r a c t i c e ", 9630, 6015, 0xC0C000, VbFont("MS Sans Serif", 8.25, true));
     w.SetKeyPreview(true);
@@ -57,15 +57,15 @@ void SpgyakWindow::Build(FormBuilder& b) {
     c.Label22 = &b.AddLabel("Label22", "", 120, 600, 615, 375).Fore(0xFFFFFF).Back(0x808000).Boxed().Centred().Hidden();
     c.Label11 = &b.AddLabel("Label11", ".", 720, 600, 135, 375).Transparent().Hidden();
     c.Label13 = &b.AddLabel("Label13", "", 840, 600, 8535, 735).Back(0xFFFFFF).Boxed().Wrap()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label1 = &b.AddLabel("Label1", "A", 120, 1680, 375, 375).Fore(0xFFFFFF).Back(0x808000).Centred().Hidden();
     c.Label2 = &b.AddLabel("Label2", "B", 120, 2160, 375, 375).Fore(0xFFFFFF).Back(0x808000).Centred().Hidden();
     c.Label3 = &b.AddLabel("Label3", "C", 4800, 1680, 375, 375).Fore(0xFFFFFF).Back(0x808000).Centred().Hidden();
     c.Label4 = &b.AddLabel("Label4", "D", 4800, 2160, 375, 375).Fore(0xFFFFFF).Back(0x808000).Centred().Hidden();
-    c.Label14 = &b.AddLabel("Label14", "", 600, 1680, 4095, 375).Transparent().Size(9.75).Hidden();
-    c.Label12 = &b.AddLabel("Label12", "", 600, 2160, 4095, 375).Transparent().Size(9.75).Hidden();
-    c.Label15 = &b.AddLabel("Label15", "", 5280, 1680, 4215, 375).Transparent().Size(9.75).Hidden();
-    c.Label16 = &b.AddLabel("Label16", "", 5280, 2160, 4215, 375).Transparent().Size(9.75).Hidden();
+    c.Label14 = &b.AddLabel("Label14", "", 600, 1680, 4095, 375).Transparent().Size(9.75).Literal().Hidden();
+    c.Label12 = &b.AddLabel("Label12", "", 600, 2160, 4095, 375).Transparent().Size(9.75).Literal().Hidden();
+    c.Label15 = &b.AddLabel("Label15", "", 5280, 1680, 4215, 375).Transparent().Size(9.75).Literal().Hidden();
+    c.Label16 = &b.AddLabel("Label16", "", 5280, 2160, 4215, 375).Transparent().Size(9.75).Literal().Hidden();
 
     c.Frame3D1 = &b.AddFrame3D("Frame3D1", 3480, 3360, 2415, 1350).Hidden();
     QWidget* f = c.Frame3D1;
@@ -84,7 +84,7 @@ void SpgyakWindow::Build(FormBuilder& b) {
     c.Label19 = &b.AddLabel("Label19", "", 1200, 3240, 1575, 375).Back(0x00FF00).Hidden();
     c.Label20 = &b.AddLabel("Label20", "", 1200, 3240, 1575, 375).Back(0x0000FF).Hidden();
     c.Label17 = &b.AddLabel("Label17", "", 120, 4800, 4695, 375).Back(0xC0FFFF).Centred()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label18 = &b.AddLabel("Label18", "", 1800, 4320, 495, 375).Fore(0xFFFFFF).Back(0x808000).Centred().Hidden();
     c.Label27 = &b.AddLabel("Label27", "", 1080, 120, 495, 375).Fore(0xFFFFFF).Back(0x808000).Boxed().Centred().Hidden();
     c.Label28 = &b.AddLabel("Label28", "Level:", 240, 120, 855, 255).Transparent().Hidden();

@@ -8,10 +8,9 @@ void HatterWindow::Build(FormBuilder& b) {
     QPalette pal = w.Client()->palette();
     pal.setColor(QPalette::Window, VbColor(0xC0C0C0));
     w.Client()->setPalette(pal);
-    // Behind everything, and never taking the focus from the windows in front.
+    // Behind everything, maximised, and never taking the focus from the windows in front.
     w.setWindowFlag(Qt::WindowStaysOnBottomHint, true);
-    w.setAttribute(Qt::WA_ShowWithoutActivating);
-    w.setWindowState(Qt::WindowMaximized);
+    w.SetBackground();
 }
 
 }  // namespace qz

@@ -1,7 +1,6 @@
 #include "shell/program.h"
 
 #include <QAction>
-#include <cmath>
 
 #include "platform/form.h"
 #include "platform/geometry.h"
@@ -49,14 +48,7 @@ QString TaskCaption(const QString& titleText) {
 }
 
 void Program::CentreOnScreen(Form& window) {
-    FormWindow* w = window.Window();
-    if (!w) return;
-    const QSize screen = ScreenSizeTwips();
-    const QSize outer = w->DesignSize();
-    // In twips and single precision, as the positions were always computed.
-    const float left = (static_cast<float>(screen.width()) - static_cast<float>(outer.width())) / 2.0f;
-    const float top = (static_cast<float>(screen.height()) - static_cast<float>(outer.height())) / 2.0f;
-    w->move(Twips(static_cast<int>(std::lround(left))), Twips(static_cast<int>(std::lround(top))));
+    if (FormWindow* w = window.Window()) w->CentreOnScreen();
 }
 
 void Program::SetTopmost(Form& window) {

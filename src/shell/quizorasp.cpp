@@ -91,6 +91,8 @@ void QuizoraspWindow::worklang_Click(int i) {
     P.globals.LanguageBase = kBases[i];
     c.worklang[i]->setChecked(true);
     language();
+    // The shuffle label may now take more or fewer lines.
+    Window()->FitToDesign();
 }
 
 void QuizoraspWindow::mnuhow_Click() { P.Form3().Show(); }

@@ -10,14 +10,12 @@ void QuizoraspWindow::Build(FormBuilder& b) {
     c.mnuworklang = b.AddMenu("mnuworklang", "&Working language", c.mnuhelp);
     const char* languages[] = {"&English", "&Magyar", "&Français", "E&spañol"};
     for (int i = 0; i < 4; ++i)
-        c.worklang[i] = b.AddItem(c.mnuworklang, QString("worklang(%1)").arg(i), QString::fromUtf8(languages[i]));
+        c.worklang[i] = b.AddMarkItem(c.mnuworklang, QString("worklang(%1)").arg(i), QString::fromUtf8(languages[i]));
     c.worklang[0]->setChecked(true);
     c.mnuhow = b.AddItem(c.mnuhelp, "mnuhow", "How to ...");
-    c.mnuhow->setCheckable(false);
     c.mnuabout = b.AddItem(c.mnuhelp, "mnuabout", "&About");
-    c.mnuabout->setCheckable(false);
     c.mnuset = b.AddMenu("mnuset", "&Settings");
-    c.mnuOnTop = b.AddItem(c.mnuset, "mnuOnTop", "&OnTop");
+    c.mnuOnTop = b.AddMarkItem(c.mnuset, "mnuOnTop", "&OnTop");
 
     b.Window(QString::fromUtf8("QUIZORA ESPAÑOL"), 5100, 5850, 0x808080, VbFont("MS Sans Serif", 13.5, true));
     c.Frame3D1 = &b.AddFrame3D("Frame3D1", 720, 360, 3615, 3510);

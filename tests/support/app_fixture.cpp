@@ -1,5 +1,7 @@
 #include "support/app_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "shell/lang.h"
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
@@ -16,7 +18,10 @@ void TestProgram::StartToMainMenu(std::int16_t base) {
         default: lang.Command1_Click(); break;
     }
     // The splash hands over at its first timer tick.
-    QTRY_VERIFY_WITH_TIMEOUT(program->Quizorasp().IsLoaded() && !program->sobre().IsLoaded(), 5000);
+    // QTRY_* report to Qt Test, not to this test framework: wait and check here instead.
+    const bool handedOver = QTest::qWaitFor(
+        [this] { return program->Quizorasp().IsLoaded() && !program->sobre().IsLoaded(); }, 5000);
+    EXPECT_TRUE(handedOver) << "the splash did not hand over to the main menu";
     Settle();
 }
 

@@ -18,6 +18,8 @@
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
 #include "support/app_fixture.h"
+#include "editor/form1.h"
+#include "review/hibatst.h"
 #include "test/sptest.h"
 #include "texts/text_table.h"
 #include "texts/titles.h"
@@ -190,7 +192,8 @@ TEST(Menus, OnlyItemsThatCarryAMarkAreCheckable) {
     TestProgram t({Item(1, 10)});
     t.StartToMainMenu();
     const QRegularExpression mark(
-        Utf8("^(mnuOnTop|(worklang|mnuNúmeroItem|mnuTiempoItem|mnuNivelItem|mnuTopicItem|beg)\\(\\d+\\))$"));
+        Utf8("^(mnuOnTop|(worklang|mnuNúmeroItem|mnuTiempoItem|mnuNivelItem|mnuTopicItem|mnutopicItem|beg)"
+             "\\(\\d+\\))$"));
     struct Expect { Form* window; int marks; QStringList commands; };
     auto check = [&](const Expect& e) {
         QList<QAction*> items;
@@ -212,6 +215,13 @@ TEST(Menus, OnlyItemsThatCarryAMarkAreCheckable) {
     ASSERT_TRUE(t.program->Spgyak().IsLoaded());
     // number 4, delay 3, level 4, topic 18, starting point 11, OnTop
     check({&t.program->Spgyak(), 41, {"mnuDatabase", "mnuPractice", "mnuQuizora", "mnuTest"}});
+    // The other task windows: number 4, delay 3, starting point 11, OnTop; OnTop; topic 18, OnTop.
+    for (Form* w : {static_cast<Form*>(&t.program->Sptest()), static_cast<Form*>(&t.program->Hibatst()),
+                    static_cast<Form*>(&t.program->Form1())})
+        w->Show();
+    check({&t.program->Sptest(), 19, {"mnuDatabase", "mnuPractice", "mnuQuizora", "mnuTest"}});
+    check({&t.program->Hibatst(), 1, {}});
+    check({&t.program->Form1(), 19, {"mnuDatabase", "mnuFonts", "mnuPractice", "mnuQuizora", "mnuTest"}});
 }
 
 TEST(AboutWindow, OnDemandStaysOpenAnimatesAndShowsTheInformation) {

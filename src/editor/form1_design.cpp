@@ -20,10 +20,10 @@ void Form1Window::Build(FormBuilder& b) {
                             "&Adjectives", "A&dverbials", "&Quantity", "Lin&king Words", "&Pronouns",
                             "Prepo&sitions", "Nega&tion", "&Idioms", "&Word Order"};
     for (int i = 0; i < 18; ++i)
-        c.mnutopicItem[i] = b.AddItem(c.mnutopic, QString("mnutopicItem(%1)").arg(i), topics[i]);
+        c.mnutopicItem[i] = b.AddMarkItem(c.mnutopic, QString("mnutopicItem(%1)").arg(i), topics[i]);
     c.mnutopicItem[0]->setChecked(true);
     c.mnuset = b.AddMenu("mnuset", "&Settings");
-    c.mnuOnTop = b.AddItem(c.mnuset, "mnuOnTop", "&OnTop");
+    c.mnuOnTop = b.AddMarkItem(c.mnuset, "mnuOnTop", "&OnTop");
 
     auto& w = b.Window("D a t a b a s e", 9765, 6780, 0x808000, VbFont("MS Sans Serif", 8.25, true));
     const QFont buttons = VbFont("MS Sans Serif", 9.75, true);

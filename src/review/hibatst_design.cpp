@@ -6,7 +6,7 @@ namespace qz {
 
 void HibatstWindow::Build(FormBuilder& b) {
     c.mnuset = b.AddMenu("mnuset", "&Setting");
-    c.mnuOnTop = b.AddItem(c.mnuset, "mnuOnTop", "&OnTop");
+    c.mnuOnTop = b.AddMarkItem(c.mnuset, "mnuOnTop", "&OnTop");
 
     auto& w = b.Window("Failed items", 9630, 6030, 0x004080, VbFont("MS Sans Serif", 9.75, true));
     w.SetKeyPreview(true);
@@ -25,15 +25,15 @@ void HibatstWindow::Build(FormBuilder& b) {
                      .Size(13.5).Hidden();
     c.Label11 = &b.AddLabel("Label11", ".", 720, 720, 135, 375).Transparent().Fore(0xFFFFFF).Hidden();
     c.Label13 = &b.AddLabel("Label13", "", 840, 480, 8655, 735).Back(0xFFFFFF).Boxed().Wrap()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label14 = &b.AddLabel("Label14", "", 600, 1440, 4095, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label12 = &b.AddLabel("Label12", "", 600, 2160, 4095, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label15 = &b.AddLabel("Label15", "", 5280, 1440, 4215, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label16 = &b.AddLabel("Label16", "", 5280, 2160, 4215, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label1 = &b.AddLabel("Label1", "A", 120, 1440, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
     c.Label2 = &b.AddLabel("Label2", "B", 120, 2160, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
     c.Label3 = &b.AddLabel("Label3", "C", 4800, 1440, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
@@ -62,7 +62,7 @@ void HibatstWindow::Build(FormBuilder& b) {
     c.Label19 = &b.AddLabel("Label19", "", 1560, 4680, 495, 375).Fore(0xFFFFFF).Back(0x404080).Centred()
                      .Size(13.5).Hidden();
     c.Label20 = &b.AddLabel("Label20", "", 120, 5160, 4815, 375).Back(0xC0FFFF).Centred()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label30 = &b.AddLabel("Label30", "", 7200, 0, 855, 375).Fore(0xFFFFFF).Back(0x004000).Boxed().Centred()
                      .Size(12).Hidden();
     c.Label32 = &b.AddLabel("Label32", "/", 8040, 0, 255, 375).Transparent().Fore(0xFFFFFF).Centred()

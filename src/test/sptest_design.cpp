@@ -18,18 +18,18 @@ void SptestWindow::Build(FormBuilder& b) {
     c.mnuNumber = b.AddMenu("mnuNumber", "&Number of Sentences", c.mnuParameters);
     const char* numbers[] = {"20", "30", "40", "50"};
     for (int i = 0; i < 4; ++i)
-        c.mnuNumeroItem[i] = b.AddItem(c.mnuNumber, QString::fromUtf8("mnuNúmeroItem(%1)").arg(i), numbers[i]);
+        c.mnuNumeroItem[i] = b.AddMarkItem(c.mnuNumber, QString::fromUtf8("mnuNúmeroItem(%1)").arg(i), numbers[i]);
     c.mnuNumeroItem[0]->setChecked(true);
     c.mnuDelay = b.AddMenu("mnuDelay", "&Delay", c.mnuParameters);
     const char* delays[] = {"10sec", "20sec", "30sec"};
     for (int i = 0; i < 3; ++i)
-        c.mnuTiempoItem[i] = b.AddItem(c.mnuDelay, QString("mnuTiempoItem(%1)").arg(i), delays[i]);
+        c.mnuTiempoItem[i] = b.AddMarkItem(c.mnuDelay, QString("mnuTiempoItem(%1)").arg(i), delays[i]);
     c.mnuTiempoItem[0]->setChecked(true);
     c.mnuStart = b.AddMenu("mnuStart", "&Starting point", c.mnuSettings);
     const char* starts[] = {"&1", "51", "1&1", "151", "&201", "251", "&301", "351", "&401", "451", "&501"};
-    for (int i = 0; i < 11; ++i) c.beg[i] = b.AddItem(c.mnuStart, QString("beg(%1)").arg(i), starts[i]);
+    for (int i = 0; i < 11; ++i) c.beg[i] = b.AddMarkItem(c.mnuStart, QString("beg(%1)").arg(i), starts[i]);
     c.beg[0]->setChecked(true);
-    c.mnuOnTop = b.AddItem(c.mnuSettings, "mnuOnTop", "&OnTop");
+    c.mnuOnTop = b.AddMarkItem(c.mnuSettings, "mnuOnTop", "&OnTop");
 
     auto& w = b.Window("T e s t", 9630, 6030, 0x004080, VbFont("MS Sans Serif", 8.25, true));
     w.SetKeyPreview(true);
@@ -45,15 +45,15 @@ void SptestWindow::Build(FormBuilder& b) {
                      .Size(13.5).Hidden();
     c.Label11 = &b.AddLabel("Label11", ".", 720, 600, 135, 255).Transparent().Fore(0xFFFFFF).Hidden();
     c.Label13 = &b.AddLabel("Label13", "", 840, 480, 8655, 735).Back(0xFFFFFF).Boxed().Wrap()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label14 = &b.AddLabel("Label14", "", 600, 1440, 4095, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label12 = &b.AddLabel("Label12", "", 600, 2160, 4095, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label15 = &b.AddLabel("Label15", "", 5280, 1440, 4215, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label16 = &b.AddLabel("Label16", "", 5280, 2160, 4215, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Hidden();
+                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Label1 = &b.AddLabel("Label1", "A", 120, 1440, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
     c.Label2 = &b.AddLabel("Label2", "B", 120, 2160, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
     c.Label3 = &b.AddLabel("Label3", "C", 4800, 1440, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();

@@ -267,5 +267,32 @@ TEST(MkdbTool, AContentErrorNamesFileAndLineAndLeavesNoFile) {
     EXPECT_EQ(Listing(dir.Folder()), (std::set<std::string>{"content"}));
 }
 
+TEST(MkdbTool, ExportsABankIntoANewFolderOnly) {
+    if (Tool().empty()) GTEST_SKIP() << "quizora_mkdb is not beside the tests";
+    TempDir dir;
+    const std::string content = dir.File("content");
+    std::filesystem::create_directory(content);
+    Write(content + "/a.txt", std::string(kGood) + "\n");
+    const std::string db = dir.File("st_data.mdb");
+    ASSERT_EQ(RunTool(content + " " + db).status, 0);
+
+    const std::string out = dir.File("out");
+    ToolRun r = RunTool("--export " + db + " " + out);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const auto items = ReadContentFolder(out);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mondat, "Yo _____ español.");
+    const std::string exported = ReadBytes(out + "/10-verbos.txt");
+
+    r = RunTool("--export " + db + " " + out);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("exists already"), std::string::npos) << r.out;
+    EXPECT_TRUE(ReadBytes(out + "/10-verbos.txt") == exported);
+
+    r = RunTool("--export " + db);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("--export DB_PATH DIR"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace qz

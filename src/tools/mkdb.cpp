@@ -1,6 +1,8 @@
 // quizora_mkdb [--if-absent] CONTENT_DIR DB_PATH
+// quizora_mkdb --export DB_PATH DIR
 // Writes the item database from the text files in CONTENT_DIR. An existing database holds a
 // learner's data: it is never overwritten (--if-absent keeps it quietly, otherwise refused).
+// --export goes the other way: the database's items into text files in DIR, for content/.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,11 +14,13 @@
 #include <unistd.h>
 
 #include "data/content.h"
+#include "data/content_export.h"
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage: quizora_mkdb [--if-absent] CONTENT_DIR DB_PATH\n";
+    std::cerr << "usage: quizora_mkdb [--if-absent] CONTENT_DIR DB_PATH\n"
+                 "       quizora_mkdb --export DB_PATH DIR\n";
     return 2;
 }
 
@@ -26,9 +30,27 @@ bool Exists(const std::string& path) {
            std::filesystem::file_type::not_found;
 }
 
+int Export(const std::string& dbPath, const std::string& dir) {
+    try {
+        const qz::ExportSummary done = qz::ExportContent(dbPath, dir);
+        std::cout << dir << ": " << done.items << " items written to";
+        for (std::size_t f = 0; f < done.files.size(); ++f)
+            std::cout << (f ? ", " : " ") << done.files[f];
+        std::cout << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--export") {
+        if (argc != 4) return Usage();
+        return Export(argv[2], argv[3]);
+    }
     bool ifAbsent = false;
     int i = 1;
     if (i < argc && std::string(argv[i]) == "--if-absent") {

@@ -42,6 +42,13 @@ protected:
 // Whether an error came from storing: the record is still in edit mode then.
 bool StoreFailed(const Recordset* rs) { return rs && rs->GetEditMode() != Recordset::EditMode::None; }
 
+// A write refused, or a value that does not fit, is said; a search that finds nothing to stand
+// on or a condition that does not parse ends quietly.
+bool Said(const DbError& e, const Recordset* rs) {
+    using C = DbError::Code;
+    return StoreFailed(rs) || (e.code() != C::NoCurrentRecord && e.code() != C::Syntax && e.code() != C::UnknownField);
+}
+
 }  // namespace
 
 const char* const Form1Window::kHelpLine =
@@ -247,8 +254,7 @@ void Form1Window::Command1_Click() {
     if (!Started()) return;
     try {
         TakeTyped();
-        Recordset& rs = Items();
-        if (rs.RecordCount() >= schema::kMaxItems) {
+        if (Items().RecordCount() >= schema::kMaxItems) {
             Message(QString("The bank\n%1\nholds %2 items, the most it can hold. Delete an item "
                             "before adding one.")
                         .arg(P.globals.DatabasePath)
@@ -256,7 +262,7 @@ void Form1Window::Command1_Click() {
                     kMsgExclamation);
             return;
         }
-        if (!rs.Bof()) rs.MovePrevious();  // stores what was typed on the item shown
+        if (!Items().Bof()) Items().MovePrevious();  // stores what was typed on the item shown
         // Afresh: the table sees the items added since Start.
         EditorTable = c.Data1->GetDatabase().OpenTable("test1");
         EditorTable->SetIndex("sorszam");
@@ -283,6 +289,7 @@ void Form1Window::Command1_Click() {
             }
             k = k % 3000 + 1;
         }
+        Recordset& rs = Items();  // the refreshed link's
         rs.AddNew();
         NewRecordPending = 1;
         ShowBoxes();
@@ -291,8 +298,7 @@ void Form1Window::Command1_Click() {
         c.Text2->setFocus();
         rs.SetField("sorrend2", Value(static_cast<std::int64_t>(k)));
     } catch (const DbError& e) {
-        if (StoreFailed(c.Data1->IsOpen() ? &Items() : nullptr) || e.code() == DbError::Code::InvalidOperation)
-            Report(e);
+        if (Said(e, c.Data1->IsOpen() ? &Items() : nullptr)) Report(e);
     }
     FollowRecordState();
 }
@@ -318,7 +324,7 @@ void Form1Window::Command4_Click() {
             rs.MoveNext();
         data();
     } catch (const DbError& e) {
-        if (e.code() != DbError::Code::NoCurrentRecord) Report(e);
+        if (Said(e, c.Data1->IsOpen() ? &Items() : nullptr)) Report(e);
     }
     FollowRecordState();
 }
@@ -365,8 +371,7 @@ void Form1Window::mnutopicItem_Click(int i) {
         for (Bound& b : boxes_) b.edited = false;
         data();
     } catch (const DbError& e) {
-        if (StoreFailed(c.Data1->IsOpen() ? &Items() : nullptr) || e.code() == DbError::Code::InvalidOperation)
-            Report(e);
+        if (Said(e, c.Data1->IsOpen() ? &Items() : nullptr)) Report(e);
     }
     FollowRecordState();
 }

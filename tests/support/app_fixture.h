@@ -13,12 +13,14 @@ namespace qz::testing {
 class TestProgram {
 public:
     // `items` go into st_data.mdb; with `makeDatabase` false the folder has no database.
-    explicit TestProgram(const std::vector<ContentItem>& items = {}, bool makeDatabase = true)
+    // With `authoring` the program is started as a teacher starts it.
+    explicit TestProgram(const std::vector<ContentItem>& items = {}, bool makeDatabase = true,
+                         bool authoring = false)
         : db_(std::make_unique<TempDir>()) {
         if (makeDatabase) BuildDatabase(db_->File("st_data.mdb"), items);
         program = std::make_unique<Program>(
             Services{dialogs, windowManager, random, QString::fromStdString(db_->Folder()),
-                     [this] { ++endCalls; }});
+                     [this] { ++endCalls; }, authoring});
     }
     ~TestProgram() {
         program.reset();

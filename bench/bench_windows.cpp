@@ -1,5 +1,6 @@
-// The test window's Next as the learner meets it, on a 3,000-item bank: judge, move or draw,
-// and show the item; a wrong answer adds its log write and commit. Runs headless.
+// The windows' work as the learner and the teacher meet it, on a 3,000-item bank: the test's
+// Next (judge, move or draw, show; a wrong answer adds its log write and commit), the review's
+// Next, and the editor's search, move and New. Runs headless.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
 #include "data/database.h"
+#include "editor/form1.h"
 #include "review/hibatst.h"
 #include "test/sptest.h"
 
@@ -112,6 +114,70 @@ void BM_TestWrongAnswerNext(benchmark::State& state) { NextWith(state, false, 1)
 BENCHMARK(BM_TestRandomNext)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestSequentialNext)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestWrongAnswerNext)->Unit(benchmark::kMillisecond);
+
+// The editor started on the bank, as a teacher has it.
+class StartedEditor {
+public:
+    explicit StartedEditor(int items = 3000) : bank_(items) {
+        program_ = std::make_unique<Program>(Services{dialogs, windowManager_, random_,
+                                                      QString::fromStdString(bank_.Folder()), [] {}, true});
+        program_->globals.LanguageBase = 16;
+        program_->globals.DatabasePath = QString::fromStdString(bank_.Path());
+        editor().Show();
+        editor().Command10_Click();
+    }
+    Form1Window& editor() { return program_->Form1(); }
+    RecordingDialogs dialogs;
+
+private:
+    bench::Bank bank_;
+    RecordingWindowManager windowManager_;
+    ScriptedRandom random_;
+    std::unique_ptr<Program> program_;
+};
+
+// Find first with a Like condition on a text field, matching near the end of the table.
+void BM_EditorFindFirstLike(benchmark::State& state) {
+    StartedEditor e;
+    for (auto _ : state) {
+        e.dialogs.inputAnswers = {QString("mondat Like \"*número 2999 *\"")};
+        e.editor().Command5_Click();
+    }
+}
+BENCHMARK(BM_EditorFindFirstLike)->Unit(benchmark::kMicrosecond);
+
+// One move, the boxes and the topic label following it.
+void BM_EditorMove(benchmark::State& state) {
+    StartedEditor e;
+    e.editor().Command6_Click();
+    bool forward = true;
+    int steps = 0;
+    for (auto _ : state) {
+        if (forward) e.editor().Command7_Click(); else e.editor().Command3_Click();
+        if (++steps == 2900) { steps = 0; forward = !forward; }
+    }
+}
+BENCHMARK(BM_EditorMove)->Unit(benchmark::kMicrosecond);
+
+// New and the store of the new item by a topic choice, commit included. Each one deletes the
+// item again out of the timing, so the bank stays at its size, just under the most a bank holds.
+void BM_EditorNewAndStore(benchmark::State& state) {
+    StartedEditor e(1499);
+    Form1Window& w = e.editor();
+    for (auto _ : state) {
+        w.Command1_Click();
+        w.controls().Text2->setText("1");
+        w.mnutopicItem_Click(8);
+        state.PauseTiming();
+        if (!e.dialogs.MsgBoxes().empty() || w.NewRecordPending) {
+            state.SkipWithError("the new item was not stored");
+            break;
+        }
+        w.Command4_Click();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EditorNewAndStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -163,7 +163,7 @@ TEST(ContentRules, CatchThinCollections) {
         const char* mentions;
     } cases[] = {
         {"total", rules::CheckItemCount, "8 items"},
-        {"topic", rules::CheckTopicSizes, "\"Word order\""},
+        {"topic", rules::CheckTopicSizes, "topic 17 (kulcs1 = 'a' And kulcs2 = '1') holds 0"},
         {"verbs in general", rules::CheckTopicSizes, "kulcs2 '0'"},
         {"level", rules::CheckLevels, "level 3 holds 0"},
         {"kulcs2 9", rules::CheckKulcs2Nine, "0 items carry kulcs2 '9'"},

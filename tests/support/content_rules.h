@@ -12,7 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "data/catalogue.h"
+#include "data/condition.h"
 #include "data/content.h"
+#include "data/recordset.h"
+#include "data/schema.h"
 
 namespace qz::rules {
 
@@ -66,40 +70,34 @@ inline std::size_t Utf8Length(std::string_view s) {
     return n;
 }
 
-// --- the Topic menu of the practice --------------------------------------------------------
+// --- the Topic menu of the practice and the test --------------------------------------------
 
-struct Topic {
-    const char* name;
-    const char* kulcs1;
-    const char* kulcs2;  // nullptr: any
-};
-
-inline const std::vector<Topic>& Topics() {
-    static const std::vector<Topic> topics = {
-        {"Verbs", "1", nullptr},
-        {"Verbs: ser/estar/haber", "1", "1"},
-        {"Verbs: tenses", "1", "2"},
-        {"Verbs: moods", "1", "3"},
-        {"Verbs: auxiliaries/modals", "1", "4"},
-        {"Verbs: infinitive/gerund/participle", "1", "8"},
-        {"Verbs: periphrasis", "1", "6"},
-        {"Verbs: vocabulary", "1", "7"},
-        {"Nouns", "2", nullptr},
-        {"Adjectives", "3", nullptr},
-        {"Adverbs", "4", nullptr},
-        {"Quantity", "5", nullptr},
-        {"Linking words", "6", nullptr},
-        {"Pronouns", "7", nullptr},
-        {"Prepositions", "8", nullptr},
-        {"Comparison", "a", "2"},
-        {"Idioms", "9", nullptr},
-        {"Word order", "a", "1"},
-    };
-    return topics;
+// The item as a row of test1, for the conditions the windows select with.
+inline Row ItemRow(const ContentItem& it) {
+    Row r;
+    r.values = {Value(std::int64_t{it.sorszam}), Value(std::int64_t{it.sorrend2}), Value(std::int64_t{it.szint}),
+                Value(it.mondat), Value(it.a), Value(it.b), Value(it.c), Value(it.d), Value(it.felelet1),
+                Value(it.felelet2), Value(it.kulcs1), Value(it.kulcs2)};
+    return r;
 }
 
-inline bool Selects(const Topic& t, const ContentItem& it) {
-    return it.kulcs1 == t.kulcs1 && (!t.kulcs2 || it.kulcs2 == t.kulcs2);
+inline const std::vector<std::string>& ItemColumns() {
+    static const std::vector<std::string> columns(schema::kItemFields.begin(), schema::kItemFields.end());
+    return columns;
+}
+
+// The topics' own conditions, as the windows apply them.
+inline const std::vector<Condition>& TopicConditions() {
+    static const std::vector<Condition> conditions = [] {
+        std::vector<Condition> out;
+        for (const auto& t : catalogue::kTopics) out.push_back(Condition::Parse(t.condition, ItemColumns()));
+        return out;
+    }();
+    return conditions;
+}
+
+inline bool Selects(std::size_t topic, const ContentItem& it) {
+    return TopicConditions()[topic].Matches(ItemRow(it));
 }
 
 inline constexpr std::size_t kMinPerTopic = 20;
@@ -111,12 +109,11 @@ inline Violations CheckTopicSizes(const std::vector<ContentItem>& items) {
     auto count = [&](auto pred) {
         return static_cast<std::size_t>(std::count_if(items.begin(), items.end(), pred));
     };
-    for (const auto& t : Topics()) {
+    for (std::size_t t = 0; t < catalogue::kTopics.size(); ++t) {
         const auto n = count([&](const ContentItem& it) { return Selects(t, it); });
         if (n < kMinPerTopic)
-            v.push_back(std::string("topic \"") + t.name + "\" (kulcs1 '" + t.kulcs1 + "'" +
-                        (t.kulcs2 ? std::string(", kulcs2 '") + t.kulcs2 + "'" : "") + ") holds " +
-                        std::to_string(n) + " items, needs " + std::to_string(kMinPerTopic));
+            v.push_back(std::string("topic ") + std::to_string(t) + " (" + catalogue::kTopics[t].condition +
+                        ") holds " + std::to_string(n) + " items, needs " + std::to_string(kMinPerTopic));
     }
     const auto general =
         count([](const ContentItem& it) { return it.kulcs1 == "1" && it.kulcs2 == "0"; });
@@ -132,8 +129,8 @@ inline Violations CheckTopicKeys(const std::vector<ContentItem>& items) {
     static const std::set<std::string> verbKeys = {"0", "1", "2", "3", "4", "6", "7", "8"};
     Violations v;
     for (const auto& it : items) {
-        const bool inTopic = std::any_of(Topics().begin(), Topics().end(),
-                                         [&](const Topic& t) { return Selects(t, it); });
+        bool inTopic = false;
+        for (std::size_t t = 0; t < catalogue::kTopics.size() && !inTopic; ++t) inTopic = Selects(t, it);
         if (!inTopic)
             v.push_back(Where(it) + ": kulcs1 '" + it.kulcs1 + "', kulcs2 '" + it.kulcs2 +
                         "' belongs to no topic");

@@ -87,7 +87,7 @@ struct SortCell {
     bool isInt = true;
     std::int64_t i = 0;
     double d = 0;
-    std::string text;  // folded
+    std::string text;  // TextSortKey
 };
 
 SortCell CellOf(const Value& v) {
@@ -101,7 +101,7 @@ SortCell CellOf(const Value& v) {
         c.d = *x;
     } else if (const auto* t = std::get_if<std::string>(&v)) {
         c.rank = 2;
-        c.text = FoldCase(*t);
+        c.text = TextSortKey(*t);
     }
     return c;
 }

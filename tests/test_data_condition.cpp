@@ -333,7 +333,21 @@ TEST(Condition, TextsOrderByTheirLettersFirst) {
         }
     }
 
-    const Value null;
+    // Any texts, odd bytes and long code points included: the key orders as the comparison,
+    // and the comparison says equal exactly where = does.
+    const char* pieces[] = {"a", "A", "á", "Á", "n", "ñ", "Ñ", "o", "æ", "ae", "ő", "ö", "z",
+                            " ", "1", "\u20AC", "\U0001F600", "\xFF", "\xC3", "ß", "ss", "Ł"};
+    std::mt19937 rng(11);
+    for (int k = 0; k < 20000; ++k) {
+        std::string a, b;
+        for (int len = static_cast<int>(rng() % 5); len > 0; --len) a += pieces[rng() % 22];
+        for (int len = static_cast<int>(rng() % 5); len > 0; --len) b += pieces[rng() % 22];
+        const int c = CompareText(a, b);
+        ASSERT_EQ(c, -CompareText(b, a)) << a << " " << b;
+        ASSERT_EQ(c == 0, CompareFolded(a, b) == 0) << a << " " << b;
+        if (c != 0) ASSERT_EQ(c < 0, TextSortKey(a) < TextSortKey(b)) << a << " " << b;
+    }
+
     auto row = [](std::int64_t id, const char* text) {
         Row r{id, std::vector<Value>(12)};
         r.values[3] = T(text);

@@ -146,11 +146,19 @@ int CompareLevel(std::string_view a, std::string_view b, Weight weight) {
     }
 }
 
-void PutWeight(std::uint32_t w, std::string& out) {
-    ++w;  // never three zero bytes: those end a level
-    out.push_back(static_cast<char>(w >> 16));
-    out.push_back(static_cast<char>((w >> 8) & 0xFF));
-    out.push_back(static_cast<char>(w & 0xFF));
+// Weights in an order-preserving, self-delimiting form: 1..0xEF in one byte (letters and
+// most texts), larger ones as 0xF0 and three bytes. A zero byte ends a level.
+char* PutWeight(std::uint32_t w, char* out) {
+    ++w;
+    if (w < 0xF0) {
+        *out++ = static_cast<char>(w);
+        return out;
+    }
+    *out++ = static_cast<char>(0xF0);
+    *out++ = static_cast<char>((w >> 16) & 0xFF);
+    *out++ = static_cast<char>((w >> 8) & 0xFF);
+    *out++ = static_cast<char>(w & 0xFF);
+    return out;
 }
 
 void Encode(char32_t cp, std::string& out) {
@@ -423,14 +431,28 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 std::string TextSortKey(std::string_view text) {
-    std::string key;
-    key.reserve(text.size() * 7 + 6);
+    // One walk over the text; the later levels wait in their own buffers. There is at most
+    // one unit per input byte (æ gives two from its two bytes), each at most four bytes.
+    thread_local std::string scratch;
+    const std::size_t n = text.size();
+    if (scratch.size() < 9 * n) scratch.resize(9 * n);
+    char* const primary = scratch.data();
+    char* const secondary = primary + 4 * n;
+    char* const tertiary = secondary + 4 * n;
+    char *p = primary, *q = secondary, *t = tertiary;
     CollUnit u;
-    for (CollIter it(text); it.Next(u);) PutWeight(u.primary, key);
-    key.append(3, '\0');
-    for (CollIter it(text); it.Next(u);) PutWeight(u.secondary, key);
-    key.append(3, '\0');
-    for (CollIter it(text); it.Next(u);) key.push_back(static_cast<char>(1 + u.upper));
+    for (CollIter it(text); it.Next(u);) {
+        p = PutWeight(u.primary, p);
+        q = PutWeight(u.secondary, q);
+        *t++ = static_cast<char>(1 + u.upper);
+    }
+    std::string key;
+    key.reserve((p - primary) + (q - secondary) + (t - tertiary) + 2);
+    key.append(primary, p);
+    key.push_back('\0');
+    key.append(secondary, q);
+    key.push_back('\0');
+    key.append(tertiary, t);
     return key;
 }
 

@@ -700,8 +700,10 @@ namespace {
 std::unique_ptr<Recordset> MakeSet(std::shared_ptr<Database> db, Recordset::Kind kind,
                                    bool readOnly, const std::string& table) {
     const std::string name = engine::CanonicalTable(table);
+    // Only sets that can be read again need to know the state they were read in.
     std::int64_t version = 0;
-    auto data = db->Internal().LoadTable(name, &version);
+    const bool fixed = kind == Recordset::Kind::Snapshot;
+    auto data = db->Internal().LoadTable(name, fixed ? nullptr : &version);
     auto impl = std::make_unique<Recordset::Impl>(std::move(db), kind, readOnly, data, data->rows);
     impl->version = version;
     return std::make_unique<Recordset>(std::move(impl));

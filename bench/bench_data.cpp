@@ -141,8 +141,25 @@ void ItemSetFor(benchmark::State& state, const char* condition) {
 }
 void BM_LevelChoice(benchmark::State& state) { ItemSetFor(state, "Szint = 2"); }
 void BM_TopicChoice(benchmark::State& state) { ItemSetFor(state, "kulcs1 = '1' And kulcs2 = '2'"); }
+// A search the author might type: an order comparison of texts, which goes by collation.
+void BM_TextRangeChoice(benchmark::State& state) {
+    ItemSetFor(state, "mondat Between 'Frase número 1' And 'Frase número 2'");
+}
 BENCHMARK(BM_LevelChoice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TopicChoice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextRangeChoice)->Unit(benchmark::kMicrosecond);
+
+// The items sorted by their sentence, a text key.
+void BM_SortByText(benchmark::State& state) {
+    auto db = Database::Open(Bank3000().Path());
+    auto all = db->CreateSnapshot("Test1");
+    for (auto _ : state) {
+        all->Sort = "mondat";
+        auto sorted = all->CreateSnapshot();
+        benchmark::DoNotOptimize(sorted->RecordCount());
+    }
+}
+BENCHMARK(BM_SortByText)->Unit(benchmark::kMicrosecond);
 
 // One random Next: open the file, the table on its serial index, the largest serial, then
 // draws until a Seek finds an item, whose fields are read.

@@ -2,7 +2,10 @@
 // where, and that no input makes it crash or hang.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,7 +77,8 @@ TEST(Condition, MatchesTheRowsItShould) {
         {"a = \"soy\"", {1}},
         {"felelet1 = 'it''s'", {3}},
         {"felelet1 = \"it's\"", {3}},
-        {"a < 'soy'", {3}},  // code point order: accented letters after z
+        {"a < 'soy'", {2, 3, 4, 6}},  // letters first: Sí, si, ÉL, ŐSZ come before soy
+        {"a > 'soy'", {5}},
         // Numbers and texts that hold numbers.
         {"sorszam = '3'", {3}},
         {"kulcs1 = 1", {1, 2}},
@@ -118,6 +122,10 @@ TEST(Condition, MatchesTheRowsItShould) {
         {"NOT NOT szint = 1", {1, 5}},
         {"  sorszam=1  ", {1}},
         {"sorszam<>1 AND sorszam<=3", {2, 3}},
+        // A no-break space (pasted or typed in French) separates like a space.
+        {"Szint\u00A0=\u00A02", {2, 4}},
+        {"kulcs1 =\u202F'a' And\u2007kulcs2 = '2'", {3}},
+        {"felelet1 = '\u00A0'", {}},  // inside quotes it is part of the text
     };
     for (const auto& c : cases) EXPECT_EQ(Matching(c.condition), c.serials) << c.condition;
 }
@@ -155,10 +163,31 @@ TEST(Condition, RefusesBadConditionsSayingWhereAndWhat) {
         {"szint = 1 And Not", Code::Syntax, "at position 18: expected a field name or a value"},
         {"szint Not 1", Code::Syntax, "at position 11: expected Like, Between or In"},
         {"and = 1", Code::Syntax, "at position 1"},
-        {"szin = 1", Code::UnknownField, "'szin'"},
-        {"sí = 1", Code::UnknownField, "'sí'"},
-        {"[test1] Is Null", Code::UnknownField, "'test1'"},
-        {"szint = 1 Or x = 2", Code::UnknownField, "'x'"},
+        {"szin = 1", Code::UnknownField, "'szin' in condition at position 1"},
+        {"sí = 1", Code::UnknownField, "'sí' in condition at position 1"},
+        {"[test1] Is Null", Code::UnknownField, "'test1' in condition at position 1"},
+        {"szint = 1 Or x = 2", Code::UnknownField, "'x' in condition at position 14"},
+        {"szint = 1 Or Über = 2", Code::UnknownField, "'Über' in condition at position 14"},
+        {"(SELECT 1)", Code::UnknownField, "'SELECT' in condition at position 2"},
+        // Typed in a word processor or copied from one.
+        {"a = \u2018soy\u2019", Code::Syntax,
+         "at position 5: \u2018 is a typographic quote; put texts between straight quotes"},
+        {"a = \u201Csoy\u201D", Code::Syntax, "at position 5: \u201C is a typographic quote"},
+        {"mondat Like \u201E*ser*\u201C", Code::Syntax, "at position 13: \u201E is a typographic"},
+        {"a = 'soy' Or b = \u00ABx\u00BB", Code::Syntax, "at position 18: \u00AB is a typographic"},
+        {"a = 'soy\u2019", Code::Syntax,
+         "at position 5: expected a closing ' for the text that starts here (a typographic "
+         "quote such as \u2019 does not close it)"},
+        {"a\u2019 = 1", Code::Syntax, "at position 2: \u2019 is a typographic quote"},
+        {"a = `soy`", Code::Syntax, "at position 5: ` is a typographic quote"},
+        {"test1.szint = 1", Code::Syntax,
+         "at position 1: expected a field name without a table name in front: write szint, "
+         "not test1.szint"},
+        {"szint = 1 And [test1].[kulcs1] = 'a'", Code::Syntax,
+         "at position 15: expected a field name without a table name in front: write [kulcs1]"},
+        {"EXISTS (SELECT 1)", Code::Syntax,
+         "at position 1: expected a field name or a value; functions and queries such as EXISTS"},
+        {"szint = Len(a)", Code::Syntax, "at position 9: expected a field name or a value;"},
     };
     for (const auto& c : cases) {
         try {
@@ -172,23 +201,64 @@ TEST(Condition, RefusesBadConditionsSayingWhereAndWhat) {
     }
 }
 
-TEST(Condition, DeepNestingIsRefusedNotACrash) {
-    for (const std::string& text :
-         {std::string(100000, '(') + "szint = 1" + std::string(100000, ')'),
-          [] {
-              std::string s;
-              for (int i = 0; i < 50000; ++i) s += "Not ";
-              return s + "szint = 1";
-          }()}) {
+// Runs `body` on a thread with a small stack: work that recursed once per term of a
+// condition would overflow it long before the longest condition allowed.
+void OnSmallStack(void (*body)()) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 128 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, [](void* f) -> void* {
+        reinterpret_cast<void (*)()>(f)();
+        return nullptr;
+    }, reinterpret_cast<void*>(body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+// "szint = 9 Or szint = 9 Or ... <last>" (or with And), at most `chars` characters long.
+std::string Chain(const std::string& term, const char* joint, const std::string& last,
+                  std::size_t chars) {
+    std::string s;
+    while (s.size() + term.size() + std::strlen(joint) + last.size() <= chars) s += term + joint;
+    return s + last;
+}
+
+constexpr std::size_t kLongest = 65536;
+
+TEST(Condition, TheLongestChainsParseEvaluateAndGoAwayOnASmallStack) {
+    static I64s orMatches, andMatches;
+    static std::size_t orSize = 0;
+    OnSmallStack([] {
+        const std::string ors = Chain("szint = 9", " Or ", "szint = 2", kLongest);
+        orSize = ors.size();
+        orMatches = Matching(ors);
+        andMatches = Matching(Chain("szint >= 1", " And ", "sorszam In (1, 3)", kLongest));
+    });
+    EXPECT_GT(orSize, kLongest - 20);
+    EXPECT_EQ(orMatches, (I64s{2, 4}));
+    EXPECT_EQ(andMatches, (I64s{1, 3}));
+}
+
+TEST(Condition, ALongerConditionIsRefusedNamingThePosition) {
+    // The limit counts characters, not bytes.
+    std::string atLimit = "mondat = '";
+    for (std::size_t k = 0; k < kLongest - 11; ++k) atLimit += "ñ";
+    atLimit += "'";
+    EXPECT_NO_THROW(Condition::Parse(atLimit, Columns()));
+    // About 60,000 terms: once a crash, now a plain refusal.
+    for (const std::string& text : {Chain("szint = 9", " Or ", "szint = 2", 800000),
+                                    atLimit + " "}) {
         try {
             Condition::Parse(text, Columns());
-            ADD_FAILURE() << "accepted";
+            ADD_FAILURE() << "accepted " << text.size() << " bytes";
         } catch (const DbError& e) {
             EXPECT_EQ(e.code(), Code::Syntax);
+            EXPECT_STREQ(e.what(),
+                         "Syntax error in condition at position 65537: the condition is too "
+                         "long (at most 65536 characters)");
         }
     }
-    // Reasonable nesting is fine.
-    EXPECT_EQ(Matching(std::string(50, '(') + "szint = 2" + std::string(50, ')')), (I64s{2, 4}));
 }
 
 TEST(Condition, RandomInputGivesAResultOrADbError) {
@@ -231,6 +301,7 @@ TEST(Condition, RandomInputGivesAResultOrADbError) {
             for (const Row& r : rows) (void)c.Matches(r);
         } catch (const DbError& e) {
             EXPECT_TRUE(e.code() == Code::Syntax || e.code() == Code::UnknownField) << text;
+            EXPECT_NE(std::string(e.what()).find(" at position "), std::string::npos) << e.what();
         }
     }
     EXPECT_GT(parsed, 1000);  // the generator does reach the evaluator
@@ -242,6 +313,66 @@ TEST(Condition, FoldingKeepsAccents) {
     EXPECT_NE(CompareFolded("si", "sí"), 0);
     EXPECT_LT(CompareFolded("a", "B"), 0);
     EXPECT_GT(CompareFolded("ab", "A"), 0);
+}
+
+TEST(Condition, TextsOrderByTheirLettersFirst) {
+    // Each text is before the next; accents and then case only break ties of letters.
+    const std::vector<std::string> ascending = {
+        "a", "á", "árbol", "Árbol", "arca", "Ásia", "b", "cana", "caña", "cañón", "cz", "n",
+        "nz", "ña", "Ñandú", "o", "oe", "œ", "ópera", "Ősz", "si", "sí", "Sí", "sin", "u",
+        "über", "uz"};
+    for (std::size_t i = 0; i < ascending.size(); ++i) {
+        for (std::size_t j = 0; j < ascending.size(); ++j) {
+            const std::string& a = ascending[i];
+            const std::string& b = ascending[j];
+            const int c = CompareText(a, b);
+            // Equal exactly where = says so: only texts that differ in case.
+            EXPECT_EQ(c == 0, CompareFolded(a, b) == 0) << a << " " << b;
+            if (c != 0) EXPECT_EQ(c < 0, i < j) << a << " " << b;
+            EXPECT_EQ(TextSortKey(a) < TextSortKey(b), i < j) << a << " " << b;
+        }
+    }
+
+    // Any texts, odd bytes and long code points included: the key orders as the comparison,
+    // and the comparison says equal exactly where = does.
+    const char* pieces[] = {"a", "A", "á", "Á", "n", "ñ", "Ñ", "o", "æ", "ae", "ő", "ö", "z",
+                            " ", "1", "\u20AC", "\U0001F600", "\xFF", "\xC3", "ß", "ss", "Ł"};
+    std::mt19937 rng(11);
+    for (int k = 0; k < 20000; ++k) {
+        std::string a, b;
+        for (int len = static_cast<int>(rng() % 5); len > 0; --len) a += pieces[rng() % 22];
+        for (int len = static_cast<int>(rng() % 5); len > 0; --len) b += pieces[rng() % 22];
+        const int c = CompareText(a, b);
+        ASSERT_EQ(c, -CompareText(b, a)) << a << " " << b;
+        ASSERT_EQ(c == 0, CompareFolded(a, b) == 0) << a << " " << b;
+        if (c != 0) ASSERT_EQ(c < 0, TextSortKey(a) < TextSortKey(b)) << a << " " << b;
+    }
+
+    auto row = [](std::int64_t id, const char* text) {
+        Row r{id, std::vector<Value>(12)};
+        r.values[3] = T(text);
+        return r;
+    };
+    const std::vector<Row> rows = {row(1, "Ñandú"), row(2, "árbol"), row(3, "nube"),
+                                   row(4, "oso"), row(5, "Sí"), row(6, "si")};
+    const Case cases[] = {
+        {"mondat Between 'N' And 'O'", {1, 3}},
+        {"mondat Between 'ñ' And 'ñz'", {1}},
+        {"mondat < 'b'", {2}},
+        {"mondat >= 'nz'", {1, 4, 5, 6}},
+        {"mondat > 'si'", {5}},
+        {"mondat <= 'SI'", {1, 2, 3, 4, 6}},
+        {"mondat = 'si'", {6}},
+        {"mondat = 'SÍ'", {5}},
+        {"mondat Not Between 'a' And 'nz'", {1, 4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        const Condition cond = Condition::Parse(c.condition, Columns());
+        I64s got;
+        for (const Row& r : rows)
+            if (cond.Matches(r)) got.push_back(r.rowid);
+        EXPECT_EQ(got, c.serials) << c.condition;
+    }
 }
 
 // Every filter and search the program applies, through a real record set.

@@ -170,6 +170,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- read-only -------------------------------------------------------------------
 
+// ---- a file locked by another program ----------------------------------------------
+
+TEST(DatabaseLock, MeetingAnotherProgramsLockSaysSoNamingTheFile) {
+    TempDb tmp(ThreeItems());
+    const std::string said =
+        "The database '" + tmp.Path() +
+        "' is in use by another program, which has locked it. Try again when that program "
+        "has finished with it.";
+    auto before = Database::Open(tmp.Path());
+    auto table = before->OpenTable("test1");
+    {
+        testing::OtherProgramLock other(tmp.Path(), "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(other.Holding());
+        for (bool readOnly : {false, true}) {
+            try {
+                Database::Open(tmp.Path(), readOnly, 50);
+                ADD_FAILURE() << "opened a locked file";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.code(), Code::Locked);
+                EXPECT_EQ(std::string(e.what()), said);
+            }
+        }
+        // A connection opened before meets the lock on its next read or write.
+        before->SetLockWait(50);
+        try {
+            table->Edit();
+            table->SetField("mondat", std::string("x"));
+            table->Update();
+            ADD_FAILURE() << "wrote to a locked file";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), Code::Locked);
+            EXPECT_EQ(std::string(e.what()), said);
+        }
+        table->CancelUpdate();
+    }
+    // The lock gone, all is as before and open again.
+    EXPECT_EQ(RawRows(tmp.Path())[1], "Frase 1 _____.");
+    EXPECT_EQ(OurRows(*Database::Open(tmp.Path(), false, 50)).size(), 3u);
+}
+
 TEST(DatabaseReadOnly, AFileNobodyMayWriteOpensForReadingOnly) {
     TempDb tmp(ThreeItems());
     ASSERT_EQ(::chmod(tmp.Path().c_str(), 0444), 0);

@@ -451,6 +451,25 @@ TEST_F(RecordsetTest, SortAndFilterShapeTheNextSnapshot) {
     EXPECT_EQ(CodeOf([&] { all->CreateSnapshot(); }), Code::Syntax);
 }
 
+TEST(RecordsetSort, AccentedTextsSortByTheirLettersFirst) {
+    const char* texts[] = {"oso", "Ñandú", "sí", "árbol", "nube", "si", "Árbol", "arca", "ña"};
+    std::vector<ContentItem> items;
+    for (int i = 0; i < 9; ++i) {
+        items.push_back(Item(i + 1, 100 + i));
+        items.back().mondat = texts[i];
+    }
+    TempDb tmp(items);
+    auto all = Database::Open(tmp.Path())->CreateSnapshot("test1");
+    // árbol, Árbol, arca, nube, ña, Ñandú, oso, si, sí: case breaks the last ties.
+    all->Sort = "mondat";
+    EXPECT_EQ(Walk(*all->CreateSnapshot()), (I64s{4, 7, 8, 5, 9, 2, 1, 6, 3}));
+    all->Sort = "mondat DESC";
+    EXPECT_EQ(Walk(*all->CreateSnapshot()), (I64s{3, 6, 1, 2, 9, 5, 8, 7, 4}));
+    all->Sort = "";
+    all->Filter = "mondat Between 'n' And 'o'";
+    EXPECT_EQ(Walk(*all->CreateSnapshot()), (I64s{2, 5, 9}));
+}
+
 TEST_F(RecordsetTest, RefusedUpdateKeepsEditModeUntilTheFieldIsChanged) {
     auto rs = db->OpenDynaset("test1");
     rs->Edit();

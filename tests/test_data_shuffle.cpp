@@ -132,6 +132,77 @@ TEST(Shuffle, FifteenHundredRecordsStayWithinTheRange) {
     }
 }
 
+// Another program's change, made through its own connection as the sqlite3 tool would.
+void OutsideChange(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST(Shuffle, RowsChangedByAnotherProgramSinceTheSetWasOpenedAreReadFirst) {
+    struct Change {
+        const char* name;
+        const char* sql;
+        Keys drawn, after;
+    } cases[] = {
+        {"an item deleted", "DELETE FROM test1 WHERE sorszam = 2", {5, 6}, {5, 6}},
+        {"an item added", "INSERT INTO test1 (sorszam, sorrend2, szint) VALUES (4, 40, 1)",
+         {5, 6, 7, 8}, {5, 6, 7, 8}},
+        {"every row written anew",
+         "CREATE TEMP TABLE t AS SELECT * FROM test1; DELETE FROM test1; "
+         "INSERT INTO test1 SELECT * FROM t",
+         {5, 6, 7}, {5, 6, 7}},
+        {"every item deleted", "DELETE FROM test1", {}, {}},
+    };
+    for (const auto& c : cases) {
+        TempDb tmp(ItemsWithKeys({10, 20, 30}));
+        auto db = Database::Open(tmp.Path());
+        auto rs = db->OpenDynaset("test1");  // as the main menu opens it at load
+        OutsideChange(tmp.Path(), c.sql);
+        Script script{c.drawn};
+        EXPECT_EQ(ShuffleOrder(*rs, script.Fn()), !c.after.empty()) << c.name;
+        EXPECT_EQ(script.used, c.drawn.size()) << c.name;
+        EXPECT_EQ(FileKeys(tmp.Path()), c.after) << c.name;
+        EXPECT_EQ(rs->RecordCount(), static_cast<long>(c.after.size())) << c.name;
+        if (!c.after.empty()) EXPECT_EQ(SetKeys(*rs), c.after) << c.name;
+        EXPECT_FALSE(db->InTransaction());
+    }
+}
+
+TEST(Shuffle, ALockHeldByAnotherProgramStopsItBeforeAnyWriteAndSaysSo) {
+    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE; UPDATE hiba1 SET hiba = 'B'"}) {
+        const Keys before = {10, 20, 30};
+        TempDb tmp(ItemsWithKeys(before));
+        auto db = Database::Open(tmp.Path());
+        auto rs = db->OpenDynaset("test1");
+        {
+            testing::OtherProgramLock other(tmp.Path(), lock);
+            ASSERT_TRUE(other.Holding()) << lock;
+            db->SetLockWait(100);
+            Script script{{5, 6, 7}};
+            try {
+                ShuffleOrder(*rs, script.Fn());
+                ADD_FAILURE() << "no error with " << lock;
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.code(), DbError::Code::Locked) << e.what();
+                const std::string what = e.what();
+                EXPECT_NE(what.find("'" + tmp.Path() + "' is in use by another program, which "
+                                                       "has locked it"),
+                          std::string::npos)
+                    << what;
+            }
+            EXPECT_EQ(script.used, 0u) << lock;
+            EXPECT_FALSE(db->InTransaction());
+        }
+        EXPECT_EQ(FileKeys(tmp.Path()), before);
+        // Once the other program has finished, the same set shuffles.
+        Script script{{5, 6, 7}};
+        EXPECT_TRUE(ShuffleOrder(*rs, script.Fn()));
+        EXPECT_EQ(FileKeys(tmp.Path()), (Keys{5, 6, 7}));
+    }
+}
+
 TEST(Shuffle, AfterwardsThePracticeOrderFollowsTheNewKeys) {
     TempDb tmp(ItemsWithKeys({100, 200, 300, 400}));
     auto db = Database::Open(tmp.Path());

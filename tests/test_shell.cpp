@@ -1,9 +1,11 @@
 // The application shell: texts, start-up, the main menu, About and How-to, the topmost band.
+#include <QElapsedTimer>
 #include <QMenuBar>
-#include <QScreen>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <sqlite3.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -449,6 +451,65 @@ TEST(Shuffle, EmptyTableLeavesLabelAndTable) {
     t.program->Quizorasp().change_Click();
     EXPECT_EQ(m.change->Caption(), before);
     EXPECT_TRUE(t.dialogs.MsgBoxes().empty());
+}
+
+TEST(Shuffle, AChangeByAnotherProgramWhileTheMenuIsOpenDoesNotStopTheFirstClick) {
+    TestProgram t({Item(1, 100), Item(2, 200), Item(3, 300)});
+    t.StartToMainMenu();
+    // The sqlite3 tool, say, deletes an item and writes the others anew.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(t.DatabaseFile().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "DELETE FROM test1 WHERE sorszam = 2; CREATE TEMP TABLE t AS SELECT * "
+                           "FROM test1; DELETE FROM test1; INSERT INTO test1 SELECT * FROM t",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    t.random.values = {0.0, 0.5};  // 1, then 1501
+    auto& m = t.program->Quizorasp().controls();
+    QTest::mouseClick(m.change, Qt::LeftButton);
+    EXPECT_TRUE(t.dialogs.MsgBoxes().empty());
+    EXPECT_EQ(m.change->Caption(), QuizoraspWindow::kShuffledText);
+    EXPECT_EQ(OrderKeys(t.DatabaseFile()), (std::vector<int>{1, 1501}));
+}
+
+TEST(LockedBank, TheStartGoesOnAndTheShuffleAndPracticeSayTheFileIsInUse) {
+    TestProgram t({Item(1, 100), Item(2, 200)});
+    const QString file = QString::fromStdString(t.DatabaseFile());
+    {
+        testing::OtherProgramLock other(t.DatabaseFile(), "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(other.Holding());
+        QElapsedTimer started;
+        started.start();
+        t.StartToMainMenu();
+        EXPECT_LT(started.elapsed(), 2500);  // not held up by the lock (it was about 5 s)
+        EXPECT_TRUE(t.dialogs.MsgBoxes().empty());
+
+        auto& m = t.program->Quizorasp().controls();
+        const QString label = m.change->Caption();
+        t.random.values = {0.0, 0.5};
+        QTest::mouseClick(m.change, Qt::LeftButton);
+        t.program->Quizorasp().controls().ok->click();  // practice
+        TestProgram::Settle();
+        const auto boxes = t.dialogs.MsgBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const auto& box : boxes) {
+            EXPECT_TRUE(box.text.contains("'" + file + "' is in use by another program, which has "
+                                          "locked it"))
+                << box.text.toStdString();
+            EXPECT_EQ(box.style, kMsgStop);
+        }
+        EXPECT_EQ(m.change->Caption(), label);
+        EXPECT_TRUE(t.program->Quizorasp().IsLoaded());
+        EXPECT_FALSE(t.program->Spgyak().IsLoaded());
+    }
+    EXPECT_EQ(OrderKeys(t.DatabaseFile()), (std::vector<int>{100, 200}));
+    // The other program has ended: the next click shuffles.
+    t.random.values = {0.0, 0.5};
+    QTest::mouseClick(t.program->Quizorasp().controls().change, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.MsgBoxes().size(), 2u);
+    EXPECT_EQ(OrderKeys(t.DatabaseFile()), (std::vector<int>{1, 1501}));
 }
 
 std::string FileBytes(const std::string& path) {

@@ -51,6 +51,116 @@ char32_t Fold(char32_t c) {
     }
 }
 
+// ---- collation: the order of texts in comparisons and sorts ---------------------------
+//
+// Letters first: a text is ordered by its letters with accents and case set aside, so that
+// "árbol" < "b" and "Ñandú" lies between "N" and "O" (ñ is a letter of its own after n).
+// Only texts with the same letters are then ordered by their accents, unaccented first.
+// Case never orders a comparison (texts equal but for case compare equal, as = says); a
+// sort key adds it as the last tie-break.
+
+// The letters of U+00C0..U+017F without their accents ("" for × and ÷).
+constexpr const char* kLatinBase[192] = {
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e",  // U+00C0
+    "i", "i", "i", "i", "d", "n", "o", "o", "o", "o", "o", "",  // U+00CC
+    "o", "u", "u", "u", "u", "y", "th", "ss", "a", "a", "a", "a",  // U+00D8
+    "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",  // U+00E4
+    "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u",  // U+00F0
+    "u", "y", "th", "y", "a", "a", "a", "a", "a", "a", "c", "c",  // U+00FC
+    "c", "c", "c", "c", "c", "c", "d", "d", "d", "d", "e", "e",  // U+0108
+    "e", "e", "e", "e", "e", "e", "e", "e", "g", "g", "g", "g",  // U+0114
+    "g", "g", "g", "g", "h", "h", "h", "h", "i", "i", "i", "i",  // U+0120
+    "i", "i", "i", "i", "i", "i", "ij", "ij", "j", "j", "k", "k",  // U+012C
+    "k", "l", "l", "l", "l", "l", "l", "l", "l", "l", "l", "n",  // U+0138
+    "n", "n", "n", "n", "n", "n", "n", "n", "o", "o", "o", "o",  // U+0144
+    "o", "o", "oe", "oe", "r", "r", "r", "r", "r", "r", "s", "s",  // U+0150
+    "s", "s", "s", "s", "s", "s", "t", "t", "t", "t", "t", "t",  // U+015C
+    "u", "u", "u", "u", "u", "u", "u", "u", "u", "u", "u", "u",  // U+0168
+    "w", "w", "y", "y", "y", "z", "z", "z", "z", "z", "z", "s",  // U+0174
+};
+
+struct CollUnit {
+    std::uint32_t primary = 0;    // the letter
+    std::uint32_t secondary = 0;  // the letter with its accent (the folded code point)
+    std::uint8_t upper = 0;       // 1 for a capital
+};
+
+class CollIter {
+public:
+    explicit CollIter(std::string_view s) : s_(s) {}
+
+    bool Next(CollUnit& u) {
+        if (pending_) {  // the second letter of æ, œ, ß, ...
+            u.primary = static_cast<std::uint32_t>(pending_) << 1;
+            u.secondary = pendingSec_;
+            u.upper = pendingUpper_;
+            pending_ = 0;
+            return true;
+        }
+        if (i_ >= s_.size()) return false;
+        const auto b = static_cast<unsigned char>(s_[i_]);
+        char32_t cp, f;
+        if (b < 0x80) {
+            ++i_;
+            cp = b;
+            f = (b >= 'A' && b <= 'Z') ? b + 32 : b;
+        } else {
+            cp = Decode(s_, i_);
+            f = Fold(cp);
+        }
+        u.upper = f != cp ? 1 : 0;
+        u.secondary = f;
+        u.primary = static_cast<std::uint32_t>(f) << 1;
+        if (f == 0xF1) {
+            u.primary = (static_cast<std::uint32_t>('n') << 1) | 1;  // ñ: after n, before o
+        } else if (f >= 0xC0 && f <= 0x17F && kLatinBase[f - 0xC0][0]) {
+            const char* base = kLatinBase[f - 0xC0];
+            u.primary = static_cast<std::uint32_t>(static_cast<unsigned char>(base[0])) << 1;
+            if (base[1]) {
+                pending_ = base[1];
+                pendingSec_ = f;
+                pendingUpper_ = u.upper;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::string_view s_;
+    std::size_t i_ = 0;
+    char pending_ = 0;
+    std::uint32_t pendingSec_ = 0;
+    std::uint8_t pendingUpper_ = 0;
+};
+
+// One level of the collation over both texts: <0, 0 or >0.
+template <class Weight>
+int CompareLevel(std::string_view a, std::string_view b, Weight weight) {
+    CollIter x(a), y(b);
+    CollUnit u, v;
+    for (;;) {
+        const bool hasU = x.Next(u), hasV = y.Next(v);
+        if (!hasU || !hasV) return hasU ? 1 : (hasV ? -1 : 0);
+        const auto wu = weight(u), wv = weight(v);
+        if (wu != wv) return wu < wv ? -1 : 1;
+    }
+}
+
+// Weights in an order-preserving, self-delimiting form: 1..0xEF in one byte (letters and
+// most texts), larger ones as 0xF0 and three bytes. A zero byte ends a level.
+char* PutWeight(std::uint32_t w, char* out) {
+    ++w;
+    if (w < 0xF0) {
+        *out++ = static_cast<char>(w);
+        return out;
+    }
+    *out++ = static_cast<char>(0xF0);
+    *out++ = static_cast<char>((w >> 16) & 0xFF);
+    *out++ = static_cast<char>((w >> 8) & 0xFF);
+    *out++ = static_cast<char>(w & 0xFF);
+    return out;
+}
+
 void Encode(char32_t cp, std::string& out) {
     if (cp >= 0xDC80 && cp <= 0xDCFF) {  // a raw byte kept as it was
         out.push_back(static_cast<char>(cp - 0xDC00));
@@ -193,7 +303,9 @@ bool MatchPattern(const std::vector<PatElem>& p, const std::vector<char32_t>& t)
 
 struct Condition::Node {
     enum Kind { And, Or, Not, Compare, IsNull, Between, In, Like } kind = Compare;
-    std::shared_ptr<const Node> left, right;  // And, Or, Not (left)
+    // And, Or: every term of a flat chain (a chain is one node, so neither evaluating nor
+    // destroying it goes deeper with its length); Not: the one it negates.
+    std::vector<std::shared_ptr<const Node>> children;
     CmpOp op = CmpOp::Eq;
     bool negate = false;                      // Is Not Null, Not Between/In/Like
     std::vector<Operand> operands;            // Compare: 2; IsNull/Like: 1; Between: 3; In: 1+n
@@ -215,7 +327,11 @@ Tri Cmp(const Value& a, const Value& b, CmpOp op) {
         Num x, y;
         if (!ToNum(a, x) || !ToNum(b, y)) return Tri::Unknown;
     }
-    const int c = CompareValues(a, b);
+    // Equality of texts needs no collation: both say equal exactly for folded-equal texts.
+    const std::string* sa = std::get_if<std::string>(&a);
+    const std::string* sb = std::get_if<std::string>(&b);
+    const int c = (sa && sb && (op == CmpOp::Eq || op == CmpOp::Ne)) ? CompareFolded(*sa, *sb)
+                                                                     : CompareValues(a, b);
     bool r = false;
     switch (op) {
         case CmpOp::Eq: r = c == 0; break;
@@ -232,21 +348,19 @@ Tri Cmp(const Value& a, const Value& b, CmpOp op) {
 
 Tri Condition::Node::Eval(const Row& row) const {
     switch (kind) {
-        case And: {
-            const Tri a = left->Eval(row);
-            if (a == Tri::False) return a;
-            const Tri b = right->Eval(row);
-            if (b == Tri::False) return b;
-            return (a == Tri::Unknown || b == Tri::Unknown) ? Tri::Unknown : Tri::True;
-        }
+        case And:
         case Or: {
-            const Tri a = left->Eval(row);
-            if (a == Tri::True) return a;
-            const Tri b = right->Eval(row);
-            if (b == Tri::True) return b;
-            return (a == Tri::Unknown || b == Tri::Unknown) ? Tri::Unknown : Tri::False;
+            // And stops at the first False, Or at the first True; else Unknown wins.
+            const Tri decisive = kind == And ? Tri::False : Tri::True;
+            bool unknown = false;
+            for (const auto& child : children) {
+                const Tri t = child->Eval(row);
+                if (t == decisive) return t;
+                unknown = unknown || t == Tri::Unknown;
+            }
+            return unknown ? Tri::Unknown : Negate(decisive);
         }
-        case Not: return Negate(left->Eval(row));
+        case Not: return Negate(children.front()->Eval(row));
         case Compare: return Cmp(operands[0].Get(row), operands[1].Get(row), op);
         case IsNull: return (qz::IsNull(operands[0].Get(row)) != negate) ? Tri::True : Tri::False;
         case Between: {
@@ -311,6 +425,37 @@ int CompareFolded(std::string_view a, std::string_view b) {
     return 0;
 }
 
+int CompareText(std::string_view a, std::string_view b) {
+    if (const int c = CompareLevel(a, b, [](const CollUnit& u) { return u.primary; })) return c;
+    return CompareLevel(a, b, [](const CollUnit& u) { return u.secondary; });
+}
+
+std::string TextSortKey(std::string_view text) {
+    // One walk over the text; the later levels wait in their own buffers. There is at most
+    // one unit per input byte (æ gives two from its two bytes), each at most four bytes.
+    thread_local std::string scratch;
+    const std::size_t n = text.size();
+    if (scratch.size() < 9 * n) scratch.resize(9 * n);
+    char* const primary = scratch.data();
+    char* const secondary = primary + 4 * n;
+    char* const tertiary = secondary + 4 * n;
+    char *p = primary, *q = secondary, *t = tertiary;
+    CollUnit u;
+    for (CollIter it(text); it.Next(u);) {
+        p = PutWeight(u.primary, p);
+        q = PutWeight(u.secondary, q);
+        *t++ = static_cast<char>(1 + u.upper);
+    }
+    std::string key;
+    key.reserve((p - primary) + (q - secondary) + (t - tertiary) + 2);
+    key.append(primary, p);
+    key.push_back('\0');
+    key.append(secondary, q);
+    key.push_back('\0');
+    key.append(tertiary, t);
+    return key;
+}
+
 bool AsNumber(const Value& v, double& out) {
     Num n;
     if (!ToNum(v, n)) return false;
@@ -326,8 +471,8 @@ int CompareValues(const Value& a, const Value& b) {
     }
     const std::string* sa = std::get_if<std::string>(&a);
     const std::string* sb = std::get_if<std::string>(&b);
-    if (sa && sb) return CompareFolded(*sa, *sb);
-    return CompareFolded(sa ? *sa : ToText(a), sb ? *sb : ToText(b));
+    if (sa && sb) return CompareText(*sa, *sb);
+    return CompareText(sa ? *sa : ToText(a), sb ? *sb : ToText(b));
 }
 
 // ---- lexer and parser ---------------------------------------------------------------
@@ -340,18 +485,46 @@ struct Token {
     Tok kind = Tok::End;
     std::size_t pos = 0;   // byte offset in the condition
     std::string text;      // identifier / field name / text value / operator / number
-    std::string problem;   // Bad: what was expected there
+    std::string problem;   // Bad: what is wrong there, when more is known than the parser's
 };
 
 bool IdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool IdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// A no-break space (pasted text, French typing) separates like a space: its length in
+// bytes at s[i], or 0.
+std::size_t NoBreakSpaceAt(std::string_view s, std::size_t i) {
+    if (s.substr(i, 2) == "\xC2\xA0") return 2;                             // U+00A0
+    if (s.substr(i, 3) == "\xE2\x80\xAF" || s.substr(i, 3) == "\xE2\x80\x87") return 3;  // U+202F, U+2007
+    return 0;
+}
+
+// Quotes that word processors put in place of ' and ": their length in bytes at s[i], or 0.
+std::size_t TypographicQuoteAt(std::string_view s, std::size_t i) {
+    if (i >= s.size()) return 0;
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '`') return 1;
+    if (c == 0xC2 && i + 1 < s.size()) {
+        const auto d = static_cast<unsigned char>(s[i + 1]);
+        if (d == 0xAB || d == 0xBB || d == 0xB4) return 2;  // « » ´
+    }
+    if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80) {
+        const auto d = static_cast<unsigned char>(s[i + 2]);
+        if ((d >= 0x98 && d <= 0x9F) || d == 0xB9 || d == 0xBA) return 3;  // ‘ ’ ‚ ‛ “ ” „ ‟ ‹ ›
+    }
+    return 0;
+}
 
 std::vector<Token> Lex(std::string_view s) {
     std::vector<Token> out;
     std::size_t i = 0;
     auto isDigit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
     while (true) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+        for (;;) {
+            if (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+            else if (const std::size_t n = NoBreakSpaceAt(s, i)) i += n;
+            else break;
+        }
         Token t;
         t.pos = i;
         if (i >= s.size()) {
@@ -378,8 +551,15 @@ std::vector<Token> Lex(std::string_view s) {
             }
             if (!closed) {
                 t.kind = Tok::Bad;
-                t.problem = std::string("a closing ") + static_cast<char>(c) +
+                t.problem = std::string("expected a closing ") + static_cast<char>(c) +
                             " for the text that starts here";
+                for (std::size_t q = i + 1; q < s.size(); ++q) {
+                    if (const std::size_t n = TypographicQuoteAt(s, q)) {
+                        t.problem += " (a typographic quote such as " +
+                                     std::string(s.substr(q, n)) + " does not close it)";
+                        break;
+                    }
+                }
                 out.push_back(t);
                 return out;
             }
@@ -390,7 +570,7 @@ std::vector<Token> Lex(std::string_view s) {
             const auto close = s.find(']', i + 1);
             if (close == std::string_view::npos) {
                 t.kind = Tok::Bad;
-                t.problem = "a closing ] for the field name that starts here";
+                t.problem = "expected a closing ] for the field name that starts here";
                 out.push_back(t);
                 return out;
             }
@@ -409,9 +589,18 @@ std::vector<Token> Lex(std::string_view s) {
             t.kind = Tok::Number;
             t.text = std::string(s.substr(i, k - i));
             i = k;
+        } else if (const std::size_t q = TypographicQuoteAt(s, i)) {
+            t.kind = Tok::Bad;
+            t.problem = std::string(s.substr(i, q)) +
+                        " is a typographic quote; put texts between straight quotes, "
+                        "'like this' or \"like this\"";
+            out.push_back(t);
+            return out;
         } else if (IdentStart(c)) {
             std::size_t k = i + 1;
-            while (k < s.size() && IdentChar(static_cast<unsigned char>(s[k]))) ++k;
+            while (k < s.size() && IdentChar(static_cast<unsigned char>(s[k])) &&
+                   !NoBreakSpaceAt(s, k) && !TypographicQuoteAt(s, k))
+                ++k;
             t.kind = Tok::Ident;
             t.text = std::string(s.substr(i, k - i));
             i = k;
@@ -428,6 +617,25 @@ std::vector<Token> Lex(std::string_view s) {
         } else {
             t.kind = Tok::Bad;
             out.push_back(t);
+            return out;
+        }
+        if ((t.kind == Tok::Ident || t.kind == Tok::Field) && i + 1 < s.size() && s[i] == '.' &&
+            (IdentStart(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '[')) {
+            // "test1.szint": the condition belongs to one table, its fields stand alone.
+            std::size_t k = i + 1;
+            if (s[k] == '[') {
+                const auto close = s.find(']', k + 1);
+                k = close == std::string_view::npos ? s.size() : close + 1;
+            } else {
+                while (k < s.size() && IdentChar(static_cast<unsigned char>(s[k])) &&
+                       !NoBreakSpaceAt(s, k) && !TypographicQuoteAt(s, k))
+                    ++k;
+            }
+            t.kind = Tok::Bad;
+            t.problem = "expected a field name without a table name in front: write " +
+                        std::string(s.substr(i + 1, k - i - 1)) + ", not " +
+                        std::string(s.substr(t.pos, k - t.pos));
+            out.push_back(std::move(t));
             return out;
         }
         out.push_back(std::move(t));
@@ -453,6 +661,16 @@ bool IsKeyword(const Token& t) {
 }
 
 constexpr int kMaxDepth = 200;
+// Far above anything typed or built by the program; the parser itself has no length limit.
+constexpr std::size_t kMaxChars = 65536;
+
+// The 1-based character position of byte offset `pos`.
+std::size_t CharPosition(std::string_view text, std::size_t pos) {
+    std::size_t chars = 1;
+    for (std::size_t b = 0; b < pos && b < text.size(); ++b)
+        if ((static_cast<unsigned char>(text[b]) & 0xC0) != 0x80) ++chars;
+    return chars;
+}
 
 class Parser {
 public:
@@ -476,54 +694,52 @@ private:
         return Cur().kind == Tok::Ident && EqualsNoCase(Cur().text, word);
     }
 
+    // Positions count characters from 1, as the author sees them.
+    std::size_t Position(const Token& t) const { return CharPosition(text_, t.pos); }
+
     [[noreturn]] void Fail(const Token& t, const std::string& expected) const {
-        std::size_t chars = 1;
-        for (std::size_t b = 0; b < t.pos && b < text_.size(); ++b)
-            if ((static_cast<unsigned char>(text_[b]) & 0xC0) != 0x80) ++chars;
-        const std::string what = t.kind == Tok::Bad && !t.problem.empty() ? t.problem : expected;
+        const std::string what =
+            t.kind == Tok::Bad && !t.problem.empty() ? t.problem : "expected " + expected;
         throw DbError(DbError::Code::Syntax, "Syntax error in condition at position " +
-                                                 std::to_string(chars) + ": expected " + what);
+                                                 std::to_string(Position(t)) + ": " + what);
     }
 
     void Enter() {
         if (++depth_ > kMaxDepth) Fail(Cur(), "fewer nested parentheses or Not");
     }
 
-    NodeP Binary(Condition::Node::Kind kind, NodeP l, NodeP r) {
+    // A chain "x Or y Or z" becomes one node with all its terms, built by a loop.
+    NodeP Chain(Condition::Node::Kind kind, NodeP first, const char* word,
+                NodeP (Parser::*term)()) {
+        if (!Kw(word)) return first;
         auto n = std::make_shared<Condition::Node>();
         n->kind = kind;
-        n->left = std::move(l);
-        n->right = std::move(r);
+        n->children.push_back(std::move(first));
+        while (Kw(word)) {
+            Next();
+            n->children.push_back((this->*term)());
+        }
         return n;
     }
 
     NodeP ParseOr() {
         Enter();
-        NodeP n = ParseAnd();
-        while (Kw("or")) {
-            Next();
-            n = Binary(Condition::Node::Or, n, ParseAnd());
-        }
+        NodeP n = Chain(Condition::Node::Or, ParseAnd(), "or", &Parser::ParseAnd);
         --depth_;
         return n;
     }
 
-    NodeP ParseAnd() {
-        NodeP n = ParseNot();
-        while (Kw("and")) {
-            Next();
-            n = Binary(Condition::Node::And, n, ParseNot());
-        }
-        return n;
-    }
+    NodeP ParseAnd() { return Chain(Condition::Node::And, ParseNot(), "and", &Parser::ParseNot); }
 
     NodeP ParseNot() {
         if (Kw("not")) {
             Next();
             Enter();
-            NodeP inner = ParseNot();
+            auto n = std::make_shared<Condition::Node>();
+            n->kind = Condition::Node::Not;
+            n->children.push_back(ParseNot());
             --depth_;
-            return Binary(Condition::Node::Not, inner, nullptr);
+            return n;
         }
         return ParsePredicate();
     }
@@ -614,7 +830,7 @@ private:
         } else if (t.kind == Tok::Ident && EqualsNoCase(t.text, "null")) {
             o.constant = Value{};
         } else if ((t.kind == Tok::Ident && !IsKeyword(t)) || t.kind == Tok::Field) {
-            o.column = Column(t.text);
+            o.column = Column(t);
         } else {
             Fail(t, expected);
         }
@@ -622,10 +838,15 @@ private:
         return o;
     }
 
-    int Column(const std::string& name) const {
+    int Column(const Token& t) const {
         for (std::size_t c = 0; c < columns_.size(); ++c)
-            if (EqualsNoCase(columns_[c], name)) return static_cast<int>(c);
-        throw DbError(DbError::Code::UnknownField, "Unknown field name: '" + name + "'");
+            if (EqualsNoCase(columns_[c], t.text)) return static_cast<int>(c);
+        if (t.kind == Tok::Ident && k_ + 1 < toks_.size() && toks_[k_ + 1].kind == Tok::LParen)
+            Fail(t, "a field name or a value; functions and queries such as " + t.text +
+                        " (...) are not part of a condition");
+        throw DbError(DbError::Code::UnknownField,
+                      "Unknown field name '" + t.text + "' in condition at position " +
+                          std::to_string(Position(t)));
     }
 
     std::vector<PatElem> CompilePattern(const Token& t) const {
@@ -682,6 +903,14 @@ private:
 }  // namespace
 
 Condition Condition::Parse(std::string_view text, const std::vector<std::string>& columns) {
+    std::size_t chars = 0;
+    for (std::size_t b = 0; b < text.size(); ++b) {
+        if ((static_cast<unsigned char>(text[b]) & 0xC0) != 0x80 && ++chars > kMaxChars)
+            throw DbError(DbError::Code::Syntax,
+                          "Syntax error in condition at position " + std::to_string(chars) +
+                              ": the condition is too long (at most " +
+                              std::to_string(kMaxChars) + " characters)");
+    }
     Parser p(text, columns);
     Condition c;
     c.root_ = p.Parse();

@@ -5,7 +5,8 @@
 //   szint >= 1    kulcs1 = '1' And kulcs2 = '8'    mondat Like "*ser*"    [a] Is Null
 //   Not (szint Between 2 And 3) Or sorszam In (1, 5, 9)
 //
-// Text compares without regard to case but with its accents (si <> sí); a number field
+// Text equality ignores case but not accents (si <> sí); the order of texts (<, Between, and
+// sorts) goes by the letters first, accents only breaking ties, with ñ after n. A number field
 // compared with a text that holds a number compares as numbers, with any other text it is
 // unknown, as a comparison with Null is: such a row does not match.
 #include <memory>
@@ -40,8 +41,13 @@ std::string FoldCase(std::string_view text);
 int CompareFolded(std::string_view a, std::string_view b);
 // The value as a number when it is one or is a text that holds one.
 bool AsNumber(const Value& v, double& out);
+// <0, 0, >0 in the order of texts: letters first (accents and case set aside, ñ after n),
+// then accents. 0 exactly when CompareFolded says 0.
+int CompareText(std::string_view a, std::string_view b);
+// A key whose byte order is CompareText's order, with case as the last tie-break.
+std::string TextSortKey(std::string_view text);
 // Field values compared the way conditions and sorts do: numbers numerically (a text
-// holding a number counts as one when the other side is a number), texts folded.
+// holding a number counts as one when the other side is a number), texts by CompareText.
 // Not meant for Null (callers decide what Null means).
 int CompareValues(const Value& a, const Value& b);
 

@@ -357,6 +357,11 @@ void Database::State::Fail(int rc, const std::string& what) const {
     const int primary = rc & 0xff;
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw DbError(DbError::Code::DuplicateKey, "Duplicate value in index");
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DbError(DbError::Code::Locked,
+                      "The database '" + path +
+                          "' is in use by another program, which has locked it. Try again "
+                          "when that program has finished with it.");
     if (rc == SQLITE_READONLY_ROLLBACK)
         throw DbError(DbError::Code::ReadOnly,
                       "The database '" + path +
@@ -378,13 +383,24 @@ void Database::State::Unregister(Recordset::Impl* set) {
     sets.erase(std::remove(sets.begin(), sets.end(), set), sets.end());
 }
 
-TablePtr Database::State::LoadTable(const std::string& table) {
+std::int64_t Database::State::DataVersion() {
+    sqlite3_stmt* st = Prepare("PRAGMA data_version");
+    const int rc = sqlite3_step(st);
+    const std::int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW) Fail(rc, "cannot be read");
+    return v;
+}
+
+TablePtr Database::State::LoadTable(const std::string& table, std::int64_t* version) {
     // Our own uncommitted writes are not in the file's committed state: read them directly.
     if (inTxn || !cacheable) {
         ReadTxn txn(*this);
+        if (version) *version = DataVersion();
         return ReadTableFromFile(*this, table);
     }
     ReadTxn txn(*this);
+    if (version) *version = DataVersion();
     const FileToken token = ReadToken(*this);
     if (token.valid) {
         std::lock_guard<std::mutex> lock(gCacheMu);
@@ -548,7 +564,8 @@ Database::~Database() {
     sqlite3_close_v2(db_);
 }
 
-std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly) {
+std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly,
+                                         int lockWaitMs) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -601,7 +618,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly)
             sqlite3* repair = nullptr;
             if (sqlite3_open_v2(canonical.c_str(), &repair, SQLITE_OPEN_READWRITE, nullptr) ==
                 SQLITE_OK) {
-                sqlite3_busy_timeout(repair, 5000);
+                sqlite3_busy_timeout(repair, lockWaitMs);
                 sqlite3_exec(repair, "PRAGMA schema_version", nullptr, nullptr, nullptr);
             }
             sqlite3_close_v2(repair);
@@ -618,7 +635,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly)
     }
     std::shared_ptr<Database> db(new Database(path, handle, ro));
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_busy_timeout(handle, lockWaitMs);
     State& s = *db->state_;
     s.canonical = canonical;
     s.dev = st.st_dev;
@@ -678,31 +695,42 @@ std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly)
     return db;
 }
 
-std::unique_ptr<Recordset> Database::CreateSnapshot(const std::string& table) {
+namespace {
+
+std::unique_ptr<Recordset> MakeSet(std::shared_ptr<Database> db, Recordset::Kind kind,
+                                   bool readOnly, const std::string& table) {
     const std::string name = engine::CanonicalTable(table);
-    auto data = state_->LoadTable(name);
-    return std::make_unique<Recordset>(std::make_unique<Recordset::Impl>(
-        shared_from_this(), Recordset::Kind::Snapshot, true, data, data->rows));
+    // Only sets that can be read again need to know the state they were read in.
+    std::int64_t version = 0;
+    const bool fixed = kind == Recordset::Kind::Snapshot;
+    auto data = db->Internal().LoadTable(name, fixed ? nullptr : &version);
+    auto impl = std::make_unique<Recordset::Impl>(std::move(db), kind, readOnly, data, data->rows);
+    impl->version = version;
+    return std::make_unique<Recordset>(std::move(impl));
+}
+
+}  // namespace
+
+std::unique_ptr<Recordset> Database::CreateSnapshot(const std::string& table) {
+    return MakeSet(shared_from_this(), Recordset::Kind::Snapshot, true, table);
 }
 
 std::unique_ptr<Recordset> Database::OpenTable(const std::string& table) {
-    const std::string name = engine::CanonicalTable(table);
-    auto data = state_->LoadTable(name);
-    return std::make_unique<Recordset>(std::make_unique<Recordset::Impl>(
-        shared_from_this(), Recordset::Kind::Table, readOnly_, data, data->rows));
+    return MakeSet(shared_from_this(), Recordset::Kind::Table, readOnly_, table);
 }
 
 std::unique_ptr<Recordset> Database::OpenDynaset(const std::string& table, bool readOnly) {
-    const std::string name = engine::CanonicalTable(table);
-    auto data = state_->LoadTable(name);
-    return std::make_unique<Recordset>(std::make_unique<Recordset::Impl>(
-        shared_from_this(), Recordset::Kind::Dynaset, readOnly || readOnly_, data, data->rows));
+    return MakeSet(shared_from_this(), Recordset::Kind::Dynaset, readOnly || readOnly_, table);
 }
+
+void Database::SetLockWait(int ms) { sqlite3_busy_timeout(db_, ms); }
 
 void Database::BeginTrans() {
     if (state_->inTxn)
         throw DbError(DbError::Code::InvalidOperation, "A transaction is already open");
-    state_->Exec("BEGIN", "cannot start a transaction");
+    // A deferred transaction that reads first could not wait for a writer's lock when it
+    // comes to write (SQLite refuses at once to avoid a deadlock): take the write lock now.
+    state_->Exec(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE", "cannot start a transaction");
     state_->inTxn = true;
     state_->txnWrote = false;
 }

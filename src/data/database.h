@@ -13,17 +13,23 @@ namespace qz {
 
 class Database : public std::enable_shared_from_this<Database> {
 public:
+    // How long an operation waits for another program's lock on the file before it fails
+    // with DbError Locked, whose message names the file.
+    static constexpr int kLockWaitMs = 5000;
+
     // Opens an existing file shared for reading and writing (read-only when asked, or when
     // the file itself is read-only). Never creates a file. Throws DbError naming the path
     // and the problem: FileMissing, NotADatabase (empty, damaged, not SQLite), MissingTable
-    // (no test1 or no hiba1).
-    static std::shared_ptr<Database> Open(const std::string& path, bool readOnly = false);
+    // (no test1 or no hiba1), Locked. `lockWaitMs` is the wait for locks until SetLockWait.
+    static std::shared_ptr<Database> Open(const std::string& path, bool readOnly = false,
+                                          int lockWaitMs = kLockWaitMs);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     const std::string& Path() const { return path_; }
     bool IsReadOnly() const { return readOnly_; }
+    void SetLockWait(int ms);
 
     // A static copy of all rows of the table, in the table's own (rowid) order.
     std::unique_ptr<Recordset> CreateSnapshot(const std::string& table);
@@ -32,7 +38,9 @@ public:
     // The updatable set a data link opens on its record source, rowid order.
     std::unique_ptr<Recordset> OpenDynaset(const std::string& table, bool readOnly = false);
 
-    // One transaction at a time; a Rollback leaves every row as it was at BeginTrans.
+    // One transaction at a time; a Rollback leaves every row as it was at BeginTrans. On a
+    // writable connection it takes the file for writing at once, so that a lock held by
+    // another program is met (and waited for) before anything is written.
     // Record sets of this database that wrote inside a rolled-back transaction read their
     // rows again (a set keeps its current record when that record still exists).
     void BeginTrans();

@@ -17,6 +17,7 @@ public:
         Syntax,            // a condition that does not parse (message names the position)
         UnknownField,      // a field name that the table does not have
         InvalidOperation,  // Update without Edit/AddNew, Seek without index, ...
+        Locked,            // another program holds a lock on the file past our wait
         Engine,            // anything else SQLite reports
     };
     DbError(Code code, const std::string& message) : std::runtime_error(message), code_(code) {}

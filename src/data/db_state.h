@@ -30,7 +30,10 @@ struct Database::State {
     [[noreturn]] void Fail(int rc, const std::string& what) const;
 
     // The table's rows: from the shared cache when the file is unchanged, else from the file.
-    engine::TablePtr LoadTable(const std::string& table);
+    // `version`, when given, receives DataVersion() as of those rows.
+    engine::TablePtr LoadTable(const std::string& table, std::int64_t* version = nullptr);
+    // Changes whenever another connection (of any program) has committed to the file.
+    std::int64_t DataVersion();
 
     enum class WriteOp { Update, Insert, Delete };
     // One row written through to the file; returns the row as stored (Delete: nullptr).

@@ -87,7 +87,7 @@ struct SortCell {
     bool isInt = true;
     std::int64_t i = 0;
     double d = 0;
-    std::string text;  // folded
+    std::string text;  // TextSortKey
 };
 
 SortCell CellOf(const Value& v) {
@@ -101,7 +101,7 @@ SortCell CellOf(const Value& v) {
         c.d = *x;
     } else if (const auto* t = std::get_if<std::string>(&v)) {
         c.rank = 2;
-        c.text = FoldCase(*t);
+        c.text = TextSortKey(*t);
     }
     return c;
 }
@@ -215,7 +215,7 @@ int Recordset::Impl::FieldOrThrow(const std::string& name) const {
 
 void Recordset::Impl::Reload() {
     const std::int64_t keep = HasCurrent() ? rows[cur]->rowid : -1;
-    table = db->Internal().LoadTable(table->name);
+    table = db->Internal().LoadTable(table->name, &version);
     if (kind == Kind::Table && index >= 0) rows = *table->IndexOrder(index);
     else rows = table->rows;
     live = rows.size();
@@ -484,8 +484,9 @@ std::unique_ptr<Recordset> Recordset::CreateSnapshot() const {
             if (r) out.push_back(r);
     }
     if (!Sort.empty()) SortRows(out, ParseSort(Sort, m));
-    return std::make_unique<Recordset>(
-        std::make_unique<Impl>(m.db, Kind::Snapshot, true, m.table, std::move(out)));
+    auto impl = std::make_unique<Impl>(m.db, Kind::Snapshot, true, m.table, std::move(out));
+    impl->version = m.version;
+    return std::make_unique<Recordset>(std::move(impl));
 }
 
 Value Recordset::Field(const std::string& name) const {
@@ -653,5 +654,12 @@ void Recordset::SetMoveObserver(std::function<void()> observer) {
 }
 
 const std::shared_ptr<Database>& Recordset::GetDatabase() const { return impl_->db; }
+
+bool Recordset::ReadAgainIfChanged() {
+    Impl& m = *impl_;
+    if (m.kind == Kind::Snapshot || m.db->Internal().DataVersion() == m.version) return false;
+    m.Reload();
+    return true;
+}
 
 }  // namespace qz

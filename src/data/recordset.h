@@ -91,6 +91,12 @@ public:
 
     const std::shared_ptr<Database>& GetDatabase() const;
 
+    // A table or dynaset holds the rows as they were when it was opened. When another
+    // connection or program has changed the file since, this reads them again (keeping the
+    // current record if it is still there, else standing on the first) and says true.
+    // A pending Edit/AddNew is dropped then. Snapshots are static and never read again.
+    bool ReadAgainIfChanged();
+
     struct Impl;
     explicit Recordset(std::unique_ptr<Impl> impl);
 

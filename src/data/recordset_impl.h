@@ -39,6 +39,7 @@ struct Recordset::Impl {
     bool saveOnMove = false;
     std::function<void()> observer;
     bool wroteInTxn = false;
+    std::int64_t version = -1;  // the connection's DataVersion() when the rows were read
     bool ownRows = false;  // rows differ from what the file held when the set was made
 
     bool HasCurrent() const;

@@ -8,11 +8,17 @@
 namespace qz {
 
 bool ShuffleOrder(Recordset& items, const std::function<double()>& draw) {
-    if (items.RecordCount() == 0) return false;
     auto db = items.GetDatabase();
     // One transaction: a failure or a kill half-way leaves every order key as it was.
     db->BeginTrans();
     try {
+        // The set may have been opened long ago: rows another program has deleted or added
+        // since are read afresh first, inside the transaction, so nobody changes them between.
+        items.ReadAgainIfChanged();
+        if (items.RecordCount() == 0) {
+            db->Rollback();
+            return false;
+        }
         items.MoveFirst();
         while (!items.Eof()) {
             const int drawn = static_cast<int>(3000 * draw() + 1);

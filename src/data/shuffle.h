@@ -10,6 +10,7 @@ class Recordset;
 // d = int(3000 * draw() + 1) and stores the first free candidate d, d+1, ... (d < 1500) or
 // d, d-1, ... (d >= 1500). All in one transaction: any failure other than a taken value
 // rolls every key back and throws DbError. Returns false, changing nothing, on an empty set.
+// Rows changed by another program since `items` was opened are read again first.
 // The caller refreshes its record set afterwards.
 bool ShuffleOrder(Recordset& items, const std::function<double()>& draw);
 

@@ -6,13 +6,16 @@ namespace qz {
 
 DataLink::DataLink(QObject* parent) : QObject(parent) {}
 
-void DataLink::Refresh() {
+void DataLink::Refresh() { Open(Database::kLockWaitMs); }
+
+void DataLink::Open(int lockWaitMs) {
     recordset_.reset();
     database_.reset();
     error_.reset();
     try {
-        database_ = Database::Open(DatabaseName.toStdString(), ReadOnly);
+        database_ = Database::Open(DatabaseName.toStdString(), ReadOnly, lockWaitMs);
         recordset_ = database_->OpenDynaset(RecordSource.toStdString(), ReadOnly);
+        database_->SetLockWait(Database::kLockWaitMs);
     } catch (const DbError& e) {
         recordset_.reset();
         database_.reset();
@@ -30,7 +33,8 @@ void DataLink::Refresh() {
 void DataLink::OpenAfterLoad() {
     if (DatabaseName.isEmpty() || RecordSource.isEmpty()) return;
     try {
-        Refresh();
+        // Long enough for another program's commit, too short to be noticed.
+        Open(100);
     } catch (const DbError&) {
         // Kept in LastError(): the window reports it when the learner needs the data.
     }

@@ -27,7 +27,8 @@ public:
     // Opens the record source again and stands on its first record; a pending AddNew is
     // dropped. Throws DbError when the file or the table cannot be opened.
     void Refresh();
-    // Opened by the window after its load handler; a failure is kept for LastError().
+    // Opened by the window after its load handler; a failure is kept for LastError(). A file
+    // locked by another program is not waited for here, so the window appears at once.
     void OpenAfterLoad();
     bool IsOpen() const { return recordset_ != nullptr; }
     // Why the last open failed, if it did.
@@ -46,6 +47,8 @@ signals:
     void Moved();
 
 private:
+    void Open(int lockWaitMs);
+
     std::shared_ptr<Database> database_;
     std::unique_ptr<Recordset> recordset_;
     std::optional<DbError> error_;

@@ -76,9 +76,13 @@ void QuizoraspWindow::change_Click() {
         link.Refresh();
         c.change->SetCaption(kShuffledText);
     } catch (const DbError& e) {
-        try {
-            link.Refresh();
-        } catch (const DbError&) {
+        // The shuffle has already put the set back as the file holds it; with the file
+        // locked, opening it again would only wait for the lock a second time.
+        if (e.code() != DbError::Code::Locked) {
+            try {
+                link.Refresh();
+            } catch (const DbError&) {
+            }
         }
         ReportDataProblem("The order of the sentences could not be changed; it is as it was "
                           "before.\n\n" + QString::fromStdString(e.what()));

@@ -34,4 +34,22 @@ public:
     std::string Path() const { return File("st_data.mdb"); }
 };
 
+// Another program holding a lock on a database file, from construction to destruction: a
+// child process that runs `begin` ("BEGIN EXCLUSIVE": nobody may read; "BEGIN IMMEDIATE"
+// plus a write: nobody else may write) and waits.
+class OtherProgramLock {
+public:
+    OtherProgramLock(const std::string& path, const std::string& begin);
+    ~OtherProgramLock();
+    OtherProgramLock(const OtherProgramLock&) = delete;
+    OtherProgramLock& operator=(const OtherProgramLock&) = delete;
+    bool Holding() const { return holding_; }
+    void Release();
+
+private:
+    int pid_ = -1;
+    int go_ = -1;  // closing it lets the child end
+    bool holding_ = false;
+};
+
 }  // namespace qz::testing

@@ -41,6 +41,8 @@ TEST_F(Content, SolutionTextNamesTheRightChoice) { Expect(rules::CheckSolutionTe
 TEST_F(Content, TextsAreUtf8) { Expect(rules::CheckEncoding); }
 TEST_F(Content, NoSentenceTwice) { Expect(rules::CheckDuplicateSentences); }
 TEST_F(Content, RightLettersAreSpreadEvenly) { Expect(rules::CheckLetterSpread); }
+TEST_F(Content, VerbItemsOfferAtMostOnePersonOnlyWrongChoice) { Expect(rules::CheckPersonOnlyChoices); }
+
 
 // --- the checker itself -------------------------------------------------------------------
 
@@ -181,6 +183,35 @@ TEST(ContentRules, CatchThinCollections) {
                                        Good(4, 4, "B")};
     const Violations spread = rules::CheckLetterSpread(skewed);
     EXPECT_EQ(spread.size(), 3u) << rules::Join(spread);
+}
+
+TEST(ContentRules, PersonOnlyDifferencesAreToldFromOtherForms) {
+    const struct {
+        const char* key;
+        const char* other;
+        bool personOnly;
+    } cases[] = {
+        {"vivimos", "vivís", true},       {"hablé", "habló", true},
+        {"tenía", "teníamos", true},      {"te levantas", "se levanta", true},
+        {"son", "somos", true},           {"tiene", "tengo", true},
+        {"hubiera venido", "hubieras venido", true},
+        {"hablo", "habló", false},        {"hable", "hablé", false},
+        {"comía", "comería", false},      {"fue", "era", false},
+        {"digo", "diga", false},          {"cerrada", "cerradas", false},
+        {"está", "es", false},            {"he comido", "había comido", false},
+        {"vivimos", "vivimos", false},    {"se lo", "se la", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rules::DiffersOnlyInPerson(c.key, c.other), c.personOnly) << c.key << " / " << c.other;
+    ContentItem it = Good(1, 1, "A");
+    it.kulcs1 = "1";
+    it.a = "vivimos";
+    it.b = "vivís";
+    it.c = "viven";
+    it.d = "vivíamos";
+    EXPECT_EQ(rules::CheckPersonOnlyChoices({it}).size(), 1u);
+    it.c = "vivamos";
+    EXPECT_TRUE(rules::CheckPersonOnlyChoices({it}).empty());
 }
 
 }  // namespace

@@ -390,6 +390,136 @@ inline Violations CheckLetterSpread(const std::vector<ContentItem>& items) {
     return v;
 }
 
+// --- wrong choices that differ from the key only in person ------------------------------------
+
+// The persons of one tense: endings after a shared stem, or whole forms of an irregular verb.
+// Two forms of one row differ only in person. The ending "o" of the first person is left out:
+// without the infinitive, "hablo" and "hable" or "digo" and "diga" cannot be told from two
+// persons of one tense, and the check must not refuse a sound item.
+struct PersonRow {
+    bool endings;
+    std::vector<std::string> forms;
+};
+
+inline const std::vector<PersonRow>& PersonRows() {
+    static const std::vector<PersonRow> rows = {
+        // present, preterite, imperfect, future, conditional, subjunctives
+        {true, {"as", "a", "amos", "áis", "an"}},
+        {true, {"es", "e", "emos", "éis", "en"}},
+        {true, {"es", "e", "imos", "ís", "en"}},
+        {true, {"é", "aste", "ó", "amos", "asteis", "aron"}},
+        {true, {"í", "iste", "ió", "imos", "isteis", "ieron"}},
+        {true, {"e", "iste", "o", "imos", "isteis", "ieron", "eron"}},
+        {true, {"aba", "abas", "aba", "ábamos", "abais", "aban"}},
+        {true, {"ía", "ías", "ía", "íamos", "íais", "ían"}},
+        {true, {"é", "ás", "á", "emos", "éis", "án"}},
+        {true, {"e", "es", "e", "emos", "éis", "en"}},
+        {true, {"a", "as", "a", "amos", "áis", "an"}},
+        {true, {"ra", "ras", "ra", "ramos", "rais", "ran"}},
+        {true, {"se", "ses", "se", "semos", "seis", "sen"}},
+        {true, {"a", "ad"}},  // imperative: tú, vosotros
+        {true, {"e", "ed"}},
+        {true, {"e", "id"}},
+        // irregular verbs, whole forms
+        {false, {"soy", "eres", "es", "somos", "sois", "son"}},
+        {false, {"era", "eras", "éramos", "erais", "eran"}},
+        {false, {"fui", "fuiste", "fue", "fuimos", "fuisteis", "fueron"}},
+        {false, {"estoy", "estás", "está", "estamos", "estáis", "están"}},
+        {false, {"esté", "estés", "estemos", "estéis", "estén"}},
+        {false, {"voy", "vas", "va", "vamos", "vais", "van"}},
+        {false, {"he", "has", "ha", "hemos", "habéis", "han"}},
+        {false, {"haya", "hayas", "hayamos", "hayáis", "hayan"}},
+        {false, {"tengo", "tienes", "tiene", "tenemos", "tenéis", "tienen"}},
+        {false, {"hago", "haces", "hace", "hacemos", "hacéis", "hacen"}},
+        {false, {"hice", "hiciste", "hizo", "hicimos", "hicisteis", "hicieron"}},
+        {false, {"puedo", "puedes", "puede", "podemos", "podéis", "pueden"}},
+        {false, {"quiero", "quieres", "quiere", "queremos", "queréis", "quieren"}},
+        {false, {"digo", "dices", "dice", "decimos", "decís", "dicen"}},
+        {false, {"vengo", "vienes", "viene", "venimos", "venís", "vienen"}},
+        {false, {"sé", "sabes", "sabe", "sabemos", "sabéis", "saben"}},
+        {false, {"doy", "das", "da", "damos", "dais", "dan"}},
+        {false, {"veo", "ves", "ve", "vemos", "veis", "ven"}},
+        {false, {"me", "te", "se", "nos", "os"}},  // reflexive pronouns beside the verb
+    };
+    return rows;
+}
+
+// Participles and adjectives change for gender and number, not person: "cerrada", "escritos".
+inline bool LooksLikeParticiple(const std::string& w) {
+    for (const char* end : {"da", "das", "do", "dos", "ta", "tas", "to", "tos", "cha", "chas", "cho", "chos"}) {
+        const std::string e(end);
+        if (w.size() > e.size() + 1 && w.compare(w.size() - e.size(), e.size(), e) == 0) return true;
+    }
+    return false;
+}
+
+inline bool SamePersonRow(const std::string& x, const std::string& y) {
+    if (x == y) return false;
+    const bool participles = LooksLikeParticiple(x) && LooksLikeParticiple(y);
+    for (const PersonRow& row : PersonRows()) {
+        if (!row.endings) {
+            if (std::find(row.forms.begin(), row.forms.end(), x) != row.forms.end() &&
+                std::find(row.forms.begin(), row.forms.end(), y) != row.forms.end())
+                return true;
+            continue;
+        }
+        if (participles) continue;
+        for (const std::string& ex : row.forms)
+            for (const std::string& ey : row.forms) {
+                if (ex == ey || x.size() <= ex.size() + 1 || y.size() <= ey.size() + 1) continue;
+                if (x.compare(x.size() - ex.size(), ex.size(), ex) != 0 ||
+                    y.compare(y.size() - ey.size(), ey.size(), ey) != 0)
+                    continue;
+                if (x.compare(0, x.size() - ex.size(), y, 0, y.size() - ey.size()) == 0) return true;
+            }
+    }
+    return false;
+}
+
+inline std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char ch : Lower(Trim(text)) + " ") {
+        if (ch == ' ') {
+            if (!word.empty()) out.push_back(word);
+            word.clear();
+        } else {
+            word += ch;
+        }
+    }
+    return out;
+}
+
+// "vivimos" and "vivís", "me levanto" and "se levanta": the same words but for the person.
+inline bool DiffersOnlyInPerson(const std::string& key, const std::string& other) {
+    const auto a = Words(key), b = Words(other);
+    if (a.size() != b.size() || a == b) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && !SamePersonRow(a[i], b[i])) return false;
+    return true;
+}
+
+// A verb item whose wrong choices differ from the key only in person trains agreement alone:
+// one such choice may stay, a second is thrown away.
+inline Violations CheckPersonOnlyChoices(const std::vector<ContentItem>& items) {
+    Violations v;
+    for (const auto& it : items) {
+        if (it.kulcs1 != "1" || it.felelet2.size() != 1 || it.felelet2[0] < 'A' || it.felelet2[0] > 'D') continue;
+        const std::string* choices[4] = {&it.a, &it.b, &it.c, &it.d};
+        const std::string& key = *choices[it.felelet2[0] - 'A'];
+        std::vector<std::string> same;
+        for (const std::string* c : choices)
+            if (c != &key && DiffersOnlyInPerson(key, *c)) same.push_back(*c);
+        if (same.size() > 1) {
+            std::string list;
+            for (const auto& s : same) list += (list.empty() ? "\"" : ", \"") + s + "\"";
+            v.push_back(Where(it) + ": " + list + " differ from the key \"" + key +
+                        "\" only in person; at most one such wrong choice");
+        }
+    }
+    return v;
+}
+
 // --- reading --------------------------------------------------------------------------------
 
 struct Content {

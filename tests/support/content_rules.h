@@ -446,10 +446,13 @@ inline const std::vector<PersonRow>& PersonRows() {
 
 // Participles and adjectives change for gender and number, not person: "cerrada", "escritos".
 inline bool LooksLikeParticiple(const std::string& w) {
-    for (const char* end : {"da", "das", "do", "dos", "ta", "tas", "to", "tos", "cha", "chas", "cho", "chos"}) {
-        const std::string e(end);
-        if (w.size() > e.size() + 1 && w.compare(w.size() - e.size(), e.size(), e) == 0) return true;
-    }
+    // The regular endings and those of the irregular participles (escrito, abierto, vuelto,
+    // puesto, roto, visto, hecho, dicho), each with its four forms.
+    for (const char* stem : {"ad", "id", "it", "ert", "elt", "est", "ot", "ist", "ech", "ich"})
+        for (const char* end : {"o", "a", "os", "as"}) {
+            const std::string e = std::string(stem) + end;
+            if (w.size() > e.size() && w.compare(w.size() - e.size(), e.size(), e) == 0) return true;
+        }
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "data/database.h"
+#include "data/results.h"
 #include "practice/spgyak.h"
 #include "shell/quizorasp.h"
 #include "support/app_fixture.h"
@@ -281,21 +282,65 @@ TEST_F(TestWindow, AReadOnlyBankIsReportedOnceAndTheTestGoesOnToItsScore) {
         Key('a');
         Enter();
     }
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_TRUE(Boxes()[0].text.contains(QString::fromStdString(t->DatabaseFile())));
+    // One word for the log during the test, one for the result it could not keep.
+    ASSERT_EQ(Boxes().size(), 2u);
+    for (const auto& box : Boxes()) {
+        EXPECT_TRUE(box.text.contains(QString::fromStdString(t->DatabaseFile())));
+        EXPECT_EQ(box.title, "Test");
+    }
     EXPECT_EQ(Boxes()[0].style, kMsgStop);
-    EXPECT_EQ(Boxes()[0].title, "Test");
     EXPECT_EQ(c().Label18->Caption(), "0/20");
     EXPECT_TRUE(Log().empty());
 
-    // The next test says it again, once.
+    // The next test says the log's problem again, once; the results' not again in this run.
     c().Command3->click();
     Key('a');
     c().Command4->click();
     c().Command5->click();
-    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes().size(), 3u);
     EXPECT_EQ(c().Label18->Caption(), "0/2");
     ::chmod(t->DatabaseFile().c_str(), 0644);
+}
+
+TEST_F(TestWindow, EveryEvaluatedTestKeepsItsResultWithTheTopicsOfItsItems) {
+    Open();
+    c().beg[1]->trigger();  // sequential from serial 3: 3, 5, 1
+    c().Command3->click();
+    Key('c');  // serial 3 (verbs, tenses): right
+    c().Command2->click();
+    Key('a');  // serial 5 (prepositions... keys 8/0): wrong
+    c().Command2->click();
+    Key('a');  // serial 1 (verbs in general): right, judged by Evaluation
+    c().Command5->click();
+    const auto results = LoadResults(*Database::Open(t->DatabaseFile(), true));
+    ASSERT_EQ(results.size(), 1u);
+    const TestResult& r = results[0];
+    EXPECT_EQ(r.right, 2);
+    EXPECT_EQ(r.items, 3);
+    EXPECT_EQ(c().Label18->Caption(), "2/3");
+    EXPECT_EQ(r.sentences, 0);
+    EXPECT_TRUE(r.sequential);
+    EXPECT_EQ(r.startPoint, 1);
+    EXPECT_FALSE(r.ended.empty());
+    int right = 0, total = 0;
+    for (const TopicTally& tt : r.topics) {
+        right += tt.right;
+        total += tt.total;
+    }
+    EXPECT_EQ(right, 2);
+    EXPECT_EQ(total, 3);
+    ASSERT_EQ(r.topics.size(), 3u);  // topics 0 (1/0), 2 (1/2) and 14 (8)
+    EXPECT_EQ(r.topics[0].topic, 0);
+    EXPECT_EQ(r.topics[1].topic, 2);
+    EXPECT_EQ(r.topics[2].topic, 14);
+    EXPECT_EQ(r.topics[2].right, 0);
+
+    // Practice keeps nothing.
+    c().mnuPractice->trigger();
+    TestProgram::Settle();
+    t->program->Spgyak().Command3_Click();
+    t->program->Spgyak().Option_Click(0);
+    EXPECT_EQ(LoadResults(*Database::Open(t->DatabaseFile(), true)).size(), 1u);
 }
 
 TEST_F(TestWindow, MissingBankGoesBackToTheMainMenuWithThePath) {

@@ -88,6 +88,8 @@ void WriteAll(sqlite3* db, const std::string& path, const std::vector<ContentIte
     Check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), path, "begin");
     Check(db, sqlite3_exec(db, std::string(schema::kCreateSql).c_str(), nullptr, nullptr, nullptr),
           path, "schema");
+    Check(db, sqlite3_exec(db, std::string(schema::kCreateResultsSql).c_str(), nullptr, nullptr, nullptr),
+          path, "results table");
     {
         Stmt ins;
         Check(db,

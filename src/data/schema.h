@@ -47,4 +47,18 @@ CREATE TABLE hiba1 (
 );
 )sql";
 
+// The learner's test results: not needed for a bank to be valid, made with the first result.
+inline constexpr std::string_view kCreateResultsSql = R"sql(
+CREATE TABLE IF NOT EXISTS results (
+  ended         TEXT NOT NULL,
+  sentences     INTEGER NOT NULL,
+  delay_ms      INTEGER NOT NULL,
+  start_point   INTEGER NOT NULL,
+  sequential    INTEGER NOT NULL,
+  right_answers INTEGER NOT NULL,
+  items         INTEGER NOT NULL,
+  topics        TEXT NOT NULL
+);
+)sql";
+
 }  // namespace qz::schema

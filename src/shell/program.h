@@ -41,6 +41,8 @@ public:
     void Start();
 
     Globals globals;
+    // A bank that cannot keep test results is said once per run.
+    bool ResultsProblemReported = false;
 
     // The text at this offset in the working language: identifier LanguageBase + offset,
     // taken as a 16-bit number.

@@ -1,5 +1,6 @@
 #include "test/sptest.h"
 
+#include <QDateTime>
 #include <cmath>
 
 #include "data/catalogue.h"
@@ -88,6 +89,13 @@ void SptestWindow::setf() {
 
 void SptestWindow::Command3_Click() {
     logProblemShown_ = false;
+    tally_.clear();
+    running_ = {};
+    running_.sentences = P.globals.SentenceCount;
+    running_.delayMs = P.globals.DelayMilliseconds;
+    // A delay runs the test at random: the starting point then has no effect.
+    running_.sequential = SequentialMode == 1 && P.globals.DelayMilliseconds == 0;
+    running_.startPoint = running_.sequential ? startPoint_ : -1;
     EndsQuietly([this] {
         c.mnuSettings->menuAction()->setEnabled(false);
         answers_.SetChosen("0");
@@ -196,11 +204,44 @@ void SptestWindow::Timer1_Timer() {
 }
 
 void SptestWindow::judge() {
-    if (answers_.IsRight())
+    const bool right = answers_.IsRight();
+    if (right)
         ++P.globals.CorrectCount;
     else
         LogFailure();
+    Tally(right);
     answers_.SetChosen("0");
+}
+
+void SptestWindow::Tally(bool right) {
+    const Recordset* item = c.Command2->isVisible() ? (c.Data1->IsOpen() ? &c.Data1->GetRecordset() : nullptr)
+                            : c.Command4->isVisible() ? ItemTable.get()
+                                                      : nullptr;
+    if (!item || !item->HasCurrent()) return;
+    const int topic = catalogue::TopicOfKeys(item->Text("kulcs1"), item->Text("kulcs2"));
+    if (topic < 0) return;
+    TopicTally& t = tally_[topic];
+    t.topic = topic;
+    t.total += 1;
+    t.right += right ? 1 : 0;
+}
+
+void SptestWindow::KeepResult() {
+    TestResult result = running_;
+    result.ended = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+    result.right = P.globals.CorrectCount;
+    result.items = P.globals.ItemNumber;
+    for (const auto& [topic, t] : tally_) result.topics.push_back(t);
+    try {
+        SaveResult(c.Data2->GetDatabase(), result);
+    } catch (const DbError& e) {
+        if (P.ResultsProblemReported) return;
+        P.ResultsProblemReported = true;
+        Message(QString("This test's result could not be kept for the progress view: the bank\n%1\n"
+                        "cannot be written. Your tests go on as before.\n\n%2")
+                    .arg(P.globals.DatabasePath, QString::fromStdString(e.what())),
+                kMsgExclamation);
+    }
 }
 
 void SptestWindow::LogFailure() {
@@ -261,6 +302,7 @@ void SptestWindow::evalu() {
     if (g.ScorePercent != 100.0) c.Label17->show();
     c.mnuSettings->menuAction()->setEnabled(true);
     c.mnuStart->menuAction()->setEnabled(true);
+    if (g.ItemNumber > 0) KeepResult();
 }
 
 void SptestWindow::Command5_Click() {
@@ -310,6 +352,7 @@ void SptestWindow::mnuTiempoItem_Click(int i) {
 
 void SptestWindow::beg_Click(int i) {
     StartCriterion = catalogue::kStartingPoints[i];
+    startPoint_ = i;
     keresa();
     SequentialMode = 1;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <QTimer>
 #include <array>
+#include <map>
 #include <memory>
 
 #include "data/draw.h"
+#include "data/results.h"
 #include "items/answer_frame.h"
 #include "items/item_display.h"
 #include "items/task_window.h"
@@ -127,11 +129,19 @@ private:
     // Opens the item table afresh and draws an item against `largest`.
     bool Draw(int largest, DrawPrecision precision);
     void LogFailure();
+    // The topic of the item on display goes into this test's tally.
+    void Tally(bool right);
+    // Keeps the evaluated test in the bank's results; a bank that cannot take it is said
+    // once per run, and the test is not disturbed.
+    void KeepResult();
 
     Controls c;
     AnswerFrame answers_;
     ItemLabels item_;
     bool logProblemShown_ = false;  // one message per test for a log that cannot be written
+    int startPoint_ = -1;           // the starting point chosen for the next test
+    TestResult running_;            // the set-up of the test under way and its tally
+    std::map<int, TopicTally> tally_;
 };
 
 }  // namespace qz

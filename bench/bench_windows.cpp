@@ -14,7 +14,9 @@
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
 #include "data/database.h"
+#include "data/results.h"
 #include "editor/form1.h"
+#include "progress/progress.h"
 #include "review/hibatst.h"
 #include "test/sptest.h"
 
@@ -178,6 +180,39 @@ void BM_EditorNewAndStore(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditorNewAndStore)->Unit(benchmark::kMillisecond);
+
+// The progress view opened on 1,000 results: read, both charts and the table built.
+void BM_ProgressOpen(benchmark::State& state) {
+    bench::Bank bank(1500);
+    {
+        auto db = Database::Open(bank.Path());
+        for (int i = 0; i < 1000; ++i) {
+            TestResult r;
+            r.ended = "2026-" + std::string(i % 12 < 9 ? "0" : "") + std::to_string(i % 12 + 1) + "-" +
+                      (i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1) + "T10:00:00";
+            r.sentences = 20;
+            r.right = i % 21;
+            r.items = 20;
+            for (int t = 0; t < 6; ++t) r.topics.push_back({(i + t) % 18, (i + t) % 4, 4});
+            SaveResult(*db, r);
+        }
+    }
+    RecordingDialogs dialogs;
+    RecordingWindowManager windowManager;
+    ScriptedRandom random;
+    Program program(Services{dialogs, windowManager, random, QString::fromStdString(bank.Folder()), [] {}});
+    program.globals.LanguageBase = 16;
+    program.globals.DatabasePath = QString::fromStdString(bank.Path());
+    ProgressWindow& w = program.Progress();
+    for (auto _ : state) {
+        w.Show();
+        state.PauseTiming();
+        w.Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ProgressOpen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

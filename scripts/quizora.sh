@@ -10,7 +10,7 @@ case "$mode" in run|test) ;; *) echo "usage: $0 run|test" >&2; exit 2 ;; esac
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUIZORA_BUILD_DIR:-$here/build}"
 
-packages=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libgtest-dev libbenchmark-dev
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libsqlite3-dev libgtest-dev libbenchmark-dev
           libhunspell-dev hunspell-es fonts-liberation fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include "platform/geometry.h"
 #include "editor/form1.h"
 #include "practice/spgyak.h"
+#include "progress/progress.h"
 #include "shell/form3.h"
 #include "shell/hatter.h"
 #include "shell/lang.h"
@@ -27,7 +28,8 @@ Program::Program(Services services)
       spgyak_(std::make_unique<SpgyakWindow>(*this)),
       sptest_(std::make_unique<SptestWindow>(*this)),
       hibatst_(std::make_unique<HibatstWindow>(*this)),
-      form1_(std::make_unique<Form1Window>(*this)) {}
+      form1_(std::make_unique<Form1Window>(*this)),
+      progress_(std::make_unique<ProgressWindow>(*this)) {}
 
 Program::~Program() = default;
 

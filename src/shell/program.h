@@ -22,6 +22,7 @@ class SpgyakWindow;
 class SptestWindow;
 class HibatstWindow;
 class Form1Window;
+class ProgressWindow;
 
 struct Services {
     Dialogs& dialogs;
@@ -68,6 +69,7 @@ public:
     SptestWindow& Sptest() { return *sptest_; }
     HibatstWindow& Hibatst() { return *hibatst_; }
     Form1Window& Form1() { return *form1_; }
+    ProgressWindow& Progress() { return *progress_; }
     // Started for a teacher: the item editor can be reached from the menus.
     bool Authoring() const { return services_.authoring; }
 
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<SptestWindow> sptest_;
     std::unique_ptr<HibatstWindow> hibatst_;
     std::unique_ptr<Form1Window> form1_;
+    std::unique_ptr<ProgressWindow> progress_;
 };
 
 // The caption of a task window: "Quizora Espańol  ----  " and the window's own title.

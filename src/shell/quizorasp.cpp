@@ -7,6 +7,8 @@
 #include "shell/lang.h"
 #include "shell/program.h"
 #include "shell/sobre.h"
+#include "progress/progress.h"
+#include "texts/own_texts.h"
 #include "test/sptest.h"
 
 namespace qz {
@@ -36,6 +38,7 @@ void QuizoraspWindow::language() {
     c.mnuworklang->setTitle(P.TextFor(28));
     c.mnuhow->setText(P.TextFor(29));
     c.mnuabout->setText(P.TextFor(30));
+    c.mnuprogress->setText(OwnTextFor(OwnText::ProgressMenu, P.globals.LanguageBase));
 }
 
 void QuizoraspWindow::ok_Click() {
@@ -106,6 +109,13 @@ void QuizoraspWindow::mnuabout_Click() {
     sobre.Show();
     sobre.controls().Timer1->stop();
     sobre.controls().Command1->setVisible(true);
+}
+
+void QuizoraspWindow::mnuprogress_Click() {
+    ProgressWindow& progress = P.Progress();
+    progress.Show();
+    // A view that could not read the bank has already handed back to this window.
+    if (progress.IsLoaded()) Unload();
 }
 
 void QuizoraspWindow::mnuOnTop_Click() { P.ToggleOnTop(*this, c.mnuOnTop); }

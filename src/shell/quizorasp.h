@@ -28,6 +28,7 @@ public:
         std::array<QAction*, 4> worklang = {};
         QAction* mnuhow = nullptr;
         QAction* mnuabout = nullptr;
+        QAction* mnuprogress = nullptr;
         QMenu* mnuset = nullptr;
         QAction* mnuOnTop = nullptr;
     };
@@ -40,6 +41,7 @@ public:
     void worklang_Click(int i);   // switches the working language
     void mnuhow_Click();          // opens the How-to window
     void mnuabout_Click();        // opens the About window until its OK is pressed
+    void mnuprogress_Click();     // opens the progress view in place of the main menu
     void mnuOnTop_Click();        // in or out of the topmost band
 
     // Shown on the label after a shuffle, in every language.

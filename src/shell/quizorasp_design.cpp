@@ -14,6 +14,7 @@ void QuizoraspWindow::Build(FormBuilder& b) {
     c.worklang[0]->setChecked(true);
     c.mnuhow = b.AddItem(c.mnuhelp, "mnuhow", "How to ...");
     c.mnuabout = b.AddItem(c.mnuhelp, "mnuabout", "&About");
+    c.mnuprogress = b.AddItem(c.mnuhelp, "mnuprogress", "&Progress ...");
     c.mnuset = b.AddMenu("mnuset", "&Settings");
     c.mnuOnTop = b.AddMarkItem(c.mnuset, "mnuOnTop", "&OnTop");
 
@@ -44,6 +45,7 @@ void QuizoraspWindow::Build(FormBuilder& b) {
         QObject::connect(c.worklang[i], &QAction::triggered, [this, i] { worklang_Click(i); });
     QObject::connect(c.mnuhow, &QAction::triggered, [this] { mnuhow_Click(); });
     QObject::connect(c.mnuabout, &QAction::triggered, [this] { mnuabout_Click(); });
+    QObject::connect(c.mnuprogress, &QAction::triggered, [this] { mnuprogress_Click(); });
     QObject::connect(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
 }
 

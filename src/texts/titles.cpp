@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "texts/own_texts.h"
+
 namespace qz {
 
 std::optional<QString> TitleFor(TaskWindow window, std::int16_t languageBase) {
@@ -20,6 +22,8 @@ std::optional<QString> TitleFor(TaskWindow window, std::int16_t languageBase) {
         case 316: column = 3; break;
         default: return std::nullopt;
     }
+    // The progress view is the program's own: its name lives with the other own texts.
+    if (window == TaskWindow::Progress) return OwnTextFor(OwnText::ProgressTitle, languageBase);
     return QString::fromUtf8(kTitles[static_cast<int>(window)][column]);
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "data/results.h"
+#include "items/task_window.h"
+
+class QChartView;
+class QTableWidget;
+
+namespace qz {
+
+class Program;
+
+// The progress view: the score of every evaluated test over time, the right answers by topic
+// over all tests, and the last results.
+class ProgressWindow : public TaskWindowBase {
+public:
+    explicit ProgressWindow(Program& program)
+        : TaskWindowBase("Progress", TaskWindow::Progress, program) {}
+
+    struct Controls {
+        Label* Label1 = nullptr;        // the sentence shown before the first result
+        QChartView* Chart1 = nullptr;   // score over time
+        QChartView* Chart2 = nullptr;   // right answers by topic
+        QTableWidget* Table1 = nullptr; // the last results
+        CommandButton* Command1 = nullptr;  // Close
+        QMenu* mnuset = nullptr;
+        QAction* mnuOnTop = nullptr;
+    };
+    Controls& controls() { return c; }
+
+    // The results shown, oldest first.
+    std::vector<TestResult> Results;
+    static constexpr int kTableRows = 20;
+
+    void language() override;
+    void Command1_Click();  // back to the main menu
+    void mnuOnTop_Click();
+
+protected:
+    void Build(FormBuilder& b) override;
+    void Form_Load() override;
+    void ForgetControls() override { c = {}; }
+
+private:
+    void ShowScores();
+    void ShowTopics();
+    void ShowTable();
+    QString SetUp(const TestResult& r) const;
+
+    Controls c;
+};
+
+}  // namespace qz

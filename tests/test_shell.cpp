@@ -211,7 +211,7 @@ TEST(Menus, OnlyItemsThatCarryAMarkAreCheckable) {
         commands.sort();
         EXPECT_EQ(commands, e.commands);
     };
-    check({&t.program->Quizorasp(), 5, {"mnuabout", "mnuhow"}});
+    check({&t.program->Quizorasp(), 5, {"mnuabout", "mnuhow", "mnuprogress"}});
     t.program->Quizorasp().controls().ok->click();
     TestProgram::Settle();
     ASSERT_TRUE(t.program->Spgyak().IsLoaded());

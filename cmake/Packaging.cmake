@@ -8,10 +8,10 @@ set(CPACK_PACKAGE_NAME quizora-espanol)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quizora Español developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "trainer for Spanish grammar with multiple-choice items")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quizora Español puts Spanish sentences with a gap and four fillers to the learner, in\n"
-    "practice (marked at once) or in a test (scored at the end, with a review of the failed\n"
-    "items). The user interface speaks English, Hungarian, Spanish and French. Each user keeps\n"
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Quizora Español puts Spanish sentences with a gap and four fillers to the learner, in "
+    "practice (marked at once) or in a test (scored at the end, with a review of the failed "
+    "items). The user interface speaks English, Hungarian, Spanish and French. Each user keeps "
     "their own bank of items under their home folder.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

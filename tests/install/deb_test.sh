@@ -30,4 +30,6 @@ depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 for need in libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 qt6-qpa-plugins fonts-liberation; do
   grep -q "\b$need\b" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
+# Every line of the long description is one text line: a list separator means a mangled value.
+dpkg-deb -f "$deb" Description | grep -q ';' && fail "the description holds list separators"
 echo "package $(basename "$deb"): files and dependencies as expected"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Quizora Español, builds it, makes st_data.mdb beside the
-# program when it is absent, and then either starts the program ("run") or runs the whole
-# test suite headless ("test").
+# program when it is absent, and then either starts the program ("run", which builds only the
+# program and its bank) or builds everything and runs the whole test suite headless ("test").
 set -euo pipefail
 
 mode="${1:-run}"
@@ -10,8 +10,9 @@ case "$mode" in run|test) ;; *) echo "usage: $0 run|test" >&2; exit 2 ;; esac
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUIZORA_BUILD_DIR:-$here/build}"
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libsqlite3-dev libgtest-dev libbenchmark-dev
-          libhunspell-dev hunspell-es fonts-liberation fonts-dejavu-core)
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libsqlite3-dev
+          libgtest-dev libbenchmark-dev libhunspell-dev hunspell-es fonts-liberation fonts-dejavu-core
+          desktop-file-utils appstream dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,9 +27,10 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
 
 if [ "$mode" = run ]; then
+  # Only the program and its bank: the tests and benchmarks are built by "test".
+  cmake --build "$build" -j"$(nproc)" --target quizora database
   if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: start the program from a desktop session (the build is in $build)." >&2
     exit 1
@@ -36,5 +38,6 @@ if [ "$mode" = run ]; then
   exec "$build/quizora"
 fi
 
+cmake --build "$build" -j"$(nproc)"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

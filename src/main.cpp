@@ -20,12 +20,21 @@ int main(int argc, char** argv) {
     const QCommandLineOption version({"v", "version"}, "Displays the version.");
     const QCommandLineOption authoring(
         "authoring", "Shows the item editor in the main menu and the Tasks menus, for teachers.");
-    parser.addOptions({help, version, authoring});
+    const QCommandLineOption bank(
+        "bank",
+        "Opens the bank in FILE instead of the usual one (beside the program, or your own under "
+        "$XDG_DATA_HOME/quizora-espanol/), so a teacher can keep several.",
+        "FILE");
+    parser.addOptions({help, version, authoring, bank});
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
         const QString what = parser.errorText().isEmpty() ? "Unexpected argument: " +
                                                                 parser.positionalArguments().join(' ')
                                                           : parser.errorText();
         std::fprintf(stderr, "quizora: %s\n", qPrintable(what));
+        return 2;
+    }
+    if (parser.isSet(bank) && parser.value(bank).isEmpty()) {
+        std::fputs("quizora: --bank needs the name of a bank file\n", stderr);
         return 2;
     }
     if (parser.isSet(help)) {
@@ -47,7 +56,8 @@ int main(int argc, char** argv) {
     qz::ClockRandomSource random;
     // END stops at once: no window's unload runs, and nothing but the database was written.
     auto end = [] { QCoreApplication::exit(0); };
-    qz::Program program({dialogs, windowManager, random, qz::AppFolder(), end, parser.isSet(authoring)});
+    qz::Program program({dialogs, windowManager, random, qz::AppFolder(), end,
+                         parser.isSet(authoring), parser.value(bank)});
     // The windows have no close box; the run ends only through END.
     app.setQuitOnLastWindowClosed(false);
     program.Start();

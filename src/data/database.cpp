@@ -370,6 +370,11 @@ void Database::State::Fail(int rc, const std::string& what) const {
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH)
         throw DbError(DbError::Code::ReadOnly,
                       "The database '" + path + "' is read-only: " + detail);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DbError(DbError::Code::Engine,
+                      "The database '" + path + "' " + what +
+                          ": another program (a second Quizora Español, perhaps) kept it locked "
+                          "for more than five seconds; try again when that program is done");
     if (primary == SQLITE_NOTADB)
         throw DbError(DbError::Code::NotADatabase,
                       "The file '" + path + "' is not an SQLite database");

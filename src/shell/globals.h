@@ -10,7 +10,7 @@ namespace qz {
 
 struct Globals {
     std::int16_t LanguageBase = 0;  // base of the working language's texts; 0 before the choice
-    QString DatabasePath;           // AppFolder() + "st_data.mdb", set by the main menu's load
+    QString DatabasePath;           // full path of the bank (Program::Bank), set by the main menu's load
     std::int16_t SplashFlag = 0;    // 1 once the start-up splash is over
     int DelayMilliseconds = 0;      // per-item time limit of the test; 0: none
     int SentenceCount = 0;          // number of items in a test; 0: none chosen

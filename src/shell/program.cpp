@@ -1,6 +1,8 @@
 #include "shell/program.h"
 
 #include <QAction>
+#include <QObject>
+#include <QTimer>
 
 #include "platform/form.h"
 #include "platform/geometry.h"
@@ -33,7 +35,28 @@ Program::Program(Services services)
 
 Program::~Program() = default;
 
-void Program::Start() { lang_->Show(); }
+void Program::Start() {
+    // The plain background first: the learner sees the program at once, while the language
+    // window builds its pictures and loads its fonts. Its load shows it again, which changes
+    // nothing.
+    hatter_->Show();
+    lang_->Show();
+    // Choosing the bank may copy and check a file: done while the learner picks a language,
+    // not before the first window.
+    afterStart_ = std::make_unique<QObject>();
+    QTimer::singleShot(0, afterStart_.get(), [this] { Bank(); });
+}
+
+const BankChoice& Program::Bank() {
+    if (!bank_) bank_ = ChooseBank({services_.appFolder, services_.bank, UserDataFolder()});
+    return *bank_;
+}
+
+QString Program::TakeBankProblem() {
+    if (bankProblemTold_) return {};
+    bankProblemTold_ = true;
+    return Bank().problem;
+}
 
 QString TextById(std::int16_t id) {
     const char* text = LookupText(id);

@@ -4,11 +4,14 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "platform/bank_location.h"
 #include "platform/services.h"
 #include "shell/globals.h"
 
 class QAction;
+class QObject;
 
 namespace qz {
 
@@ -31,6 +34,7 @@ struct Services {
     QString appFolder;            // the program's folder, with its trailing separator
     std::function<void()> end;    // ends the run at once
     bool authoring = false;       // the editor's entry points are shown
+    QString bank;                 // the bank asked for on the command line; empty: the usual one
 };
 
 class Program {
@@ -72,9 +76,16 @@ public:
     ProgressWindow& Progress() { return *progress_; }
     // Started for a teacher: the item editor can be reached from the menus.
     bool Authoring() const { return services_.authoring; }
+    // The bank of this run, chosen (and for a new user made) at the first call.
+    const BankChoice& Bank();
+    // What the learner must be told about the bank, the first time it is asked; then empty.
+    QString TakeBankProblem();
 
 private:
     Services services_;
+    std::optional<BankChoice> bank_;
+    bool bankProblemTold_ = false;
+    std::unique_ptr<QObject> afterStart_;  // owns the work queued behind the first window
     std::unique_ptr<LangWindow> lang_;
     std::unique_ptr<HatterWindow> hatter_;
     std::unique_ptr<SobreWindow> sobre_;

@@ -1,5 +1,7 @@
 #include "shell/quizorasp.h"
 
+#include <QTimer>
+
 #include "data/shuffle.h"
 #include "editor/form1.h"
 #include "practice/spgyak.h"
@@ -22,8 +24,15 @@ void QuizoraspWindow::Form_Load() {
     language();
     SetMousePointer(Qt::ArrowCursor);
     P.lang().Unload();
-    P.globals.DatabasePath = P.AppFolder() + "st_data.mdb";
+    P.globals.DatabasePath = P.Bank().path;
     c.Data1->DatabaseName = P.globals.DatabasePath;
+    // A problem with the bank is told once per run, when the main menu is up.
+    if (!P.Bank().problem.isEmpty())
+        QTimer::singleShot(0, Window(), [this] {
+            const QString problem = P.TakeBankProblem();
+            if (!problem.isEmpty())
+                P.dialogs().MsgBox(problem, kMsgExclamation, Window()->windowTitle());
+        });
 }
 
 void QuizoraspWindow::language() {

@@ -107,7 +107,7 @@ TEST_F(Progress, DrawsEveryScoreAndTheTopicsWeakestFirst) {
     ASSERT_EQ(axes.size(), 1);
     const QStringList names = static_cast<QBarCategoryAxis*>(axes[0])->categories();
     ASSERT_EQ(names.size(), 3);
-    EXPECT_TRUE(names[2].startsWith("Verbs_Tenses")) << names[2].toStdString();
+    EXPECT_TRUE(names[2].startsWith("Verbs: Tenses")) << names[2].toStdString();
     EXPECT_TRUE(names[2].contains("4 sentences")) << names[2].toStdString();
 
     ASSERT_EQ(c().Table1->rowCount(), 2);

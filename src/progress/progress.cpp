@@ -86,10 +86,12 @@ void ProgressWindow::ShowScores() {
     QChart* chart = PlainChart(OwnTextFor(OwnText::ScoreChart, P.globals.LanguageBase));
     chart->addSeries(series);
     auto* time = new QDateTimeAxis;
-    time->setFormat("dd.MM.");
-    time->setTickCount(5);
     const qint64 first = Ended(Results.front()).toMSecsSinceEpoch();
     const qint64 last = Ended(Results.back()).toMSecsSinceEpoch();
+    // Days tell tests apart over weeks; within two days the hours do.
+    const bool hours = last - first < 2 * 86400000LL;
+    time->setFormat(hours ? "dd.MM. HH:mm" : "dd.MM.");
+    time->setTickCount(hours ? 3 : 5);
     // One test, or several within a minute: give the axis some width around them.
     const qint64 pad = last - first < 60000 ? 43200000 : (last - first) / 20;
     time->setRange(QDateTime::fromMSecsSinceEpoch(first - pad), QDateTime::fromMSecsSinceEpoch(last + pad));
@@ -127,8 +129,12 @@ void ProgressWindow::ShowTopics() {
     // A horizontal bar chart lists its first category at the bottom: the weakest goes last.
     for (auto it = topics.rbegin(); it != topics.rend(); ++it) {
         *set << Percent(it->right, it->total);
-        const QString name = P.TextFor(catalogue::kTopics[it->topic].textOffset).remove('&');
-        names << name + "  (" + OwnTextFor(OwnText::ItemsBehind, base).arg(it->total) + ")";
+        // The menu captions join words with "_" ("Verbs_Tenses"): shown here as "Verbs: Tenses".
+        const QString name =
+            P.TextFor(catalogue::kTopics[it->topic].textOffset).remove('&').replace('_', ": ");
+        const QString behind = it->total == 1 ? OwnTextFor(OwnText::OneItemBehind, base)
+                                              : OwnTextFor(OwnText::ItemsBehind, base).arg(it->total);
+        names << name + "  (" + behind + ")";
     }
     auto* series = new QHorizontalBarSeries;
     series->append(set);

@@ -11,7 +11,7 @@ void ProgressWindow::Build(FormBuilder& b) {
     c.mnuset = b.AddMenu("mnuset", "&Settings");
     c.mnuOnTop = b.AddMarkItem(c.mnuset, "mnuOnTop", "&OnTop");
 
-    auto& w = b.Window("Progress", 10890, 8175, 0xC0C000, VbFont("MS Sans Serif", 8.25, true));
+    auto& w = b.Window("Progress", 12870, 10455, 0xC0C000, VbFont("MS Sans Serif", 8.25, true));
     QWidget* client = w.Client();
 
     auto chart = [&](const char* name, int l, int t, int wd, int h) {
@@ -21,19 +21,21 @@ void ProgressWindow::Build(FormBuilder& b) {
         view->setRenderHint(QPainter::Antialiasing);
         return view;
     };
-    //                       name      left  top  width height
-    c.Chart1 = chart("Chart1", 120, 120, 5220, 3720);
-    c.Chart2 = chart("Chart2", 5460, 120, 5220, 3720);
+    // The scores over time and the last results side by side; the topics, whose names are
+    // long, across the whole width under them.
+    //                       name      left  top   width height
+    c.Chart1 = chart("Chart1", 120, 120, 5700, 3600);
+    c.Chart2 = chart("Chart2", 120, 3840, 12600, 5040);
     c.Table1 = new QTableWidget(kTableRows, 3, client);
     c.Table1->setObjectName("Table1");
-    c.Table1->setGeometry(TwipsRect(120, 3960, 10560, 3120));
+    c.Table1->setGeometry(TwipsRect(5940, 120, 6780, 3600));
     c.Table1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     c.Table1->setSelectionMode(QAbstractItemView::NoSelection);
     c.Table1->verticalHeader()->setVisible(false);
     c.Table1->horizontalHeader()->setStretchLastSection(true);
-    c.Label1 = &b.AddLabel("Label1", "", 1200, 2400, 8400, 1095).Back(0xFFFFFF).Boxed().Centred().Wrap()
+    c.Label1 = &b.AddLabel("Label1", "", 2220, 3600, 8400, 1095).Back(0xFFFFFF).Boxed().Centred().Wrap()
                     .Font("Times New Roman", 12).Literal().Hidden();
-    c.Command1 = &b.AddButton("Command1", "&Close", 9240, 7200, 1335, 495);
+    c.Command1 = &b.AddButton("Command1", "&Close", 11385, 9000, 1335, 495);
 
     QObject::connect(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
     QObject::connect(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });

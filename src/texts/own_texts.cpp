@@ -6,7 +6,7 @@ namespace qz {
 
 QString OwnTextFor(OwnText text, std::int16_t languageBase) {
     // English, Magyar, Español, Français: the column order of the window titles.
-    static const std::array<std::array<const char*, 4>, 12> kTexts = {{
+    static const std::array<std::array<const char*, 4>, 13> kTexts = {{
         {"&Progress ...", "&Haladás ...", "&Progreso ...", "&Progrès ..."},
         {"Progress", "Haladás", "Progreso", "Progrès"},
         {"No test has been evaluated yet: your results will appear here after your first test.",
@@ -18,6 +18,7 @@ QString OwnTextFor(OwnText text, std::int16_t languageBase) {
         {"Right answers by topic (%), weakest first", "Helyes válaszok témánként (%), a leggyengébb elöl",
          "Aciertos por tema (%), el más débil primero", "Bonnes réponses par thème (%), le plus faible d'abord"},
         {"%1 sentences", "%1 mondat", "%1 frases", "%1 phrases"},
+        {"1 sentence", "1 mondat", "1 frase", "1 phrase"},
         {"Ended", "Vége", "Fin", "Fin"},
         {"Score", "Eredmény", "Resultado", "Score"},
         {"Set-up", "Beállítás", "Ajustes", "Réglages"},

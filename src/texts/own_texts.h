@@ -12,7 +12,8 @@ enum class OwnText {
     NoResults,        // the one sentence shown before the first evaluated test
     ScoreChart,       // the title of the line chart
     TopicChart,       // the title of the bar chart
-    ItemsBehind,      // "%1 sentences" under a topic bar
+    ItemsBehind,      // "%1 sentences" beside a topic bar
+    OneItemBehind,    // the same for one sentence
     ColumnEnded,      // the table's columns
     ColumnScore,
     ColumnSetUp,

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "data/database.h"
@@ -356,6 +357,30 @@ TEST_F(Editor, NewRefusesTheItemPastTheBanksLimit) {
     EXPECT_TRUE(Boxes()[0].text.contains("1500"));
     EXPECT_EQ(w().NewRecordPending, 0);
     EXPECT_EQ(Rows().size(), 1500u);
+}
+
+TEST_F(Editor, ABankGoneWhileEditingIsSaidAndTheMainMenuComesBack) {
+    Open();
+    Start();
+    Type(c().Text4, "x");
+    std::filesystem::remove(t->DatabaseFile());
+    // What was typed cannot be stored: said with the file's name, and kept on screen.
+    c().mnuPractice->trigger();
+    TestProgram::Settle();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].text.contains(QString::fromStdString(t->DatabaseFile())));
+    ASSERT_TRUE(w().IsLoaded());
+    EXPECT_EQ(c().Text4->text(), "a1x");
+    // Nothing typed: the bank that is gone is said, and the main menu comes back.
+    c().Text4->setText("a1");
+    w().Command6_Click();  // drops the refused edit by standing where it was
+    t->dialogs.calls.clear();
+    c().mnuQuizora->trigger();
+    TestProgram::Settle();
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_TRUE(Boxes()[0].text.contains(QString::fromStdString(t->DatabaseFile())));
+    EXPECT_FALSE(w().IsLoaded());
+    EXPECT_TRUE(Menu().IsLoaded());
 }
 
 TEST_F(Editor, CloseStoresWhatWasTypedAndGoesBackToTheMainMenu) {

@@ -335,7 +335,14 @@ void Form1Window::Leave(Form& target) {
             LeaveSerialOrder();
             Store();
         } catch (const DbError& e) {
-            Report(e);  // what was typed stays on screen
+            Report(e);
+            // A value refused stays on screen to be mended; a bank that is gone or damaged
+            // cannot take it anyway, and the window hands back to the main menu.
+            const auto code = e.code();
+            if (code != DbError::Code::FileMissing && code != DbError::Code::NotADatabase &&
+                code != DbError::Code::MissingTable)
+                return;
+            TaskWindowBase::SwitchTo(P.Quizorasp());
             return;
         }
     }

@@ -374,13 +374,13 @@ TEST(RecordsetIndex, ColumnComesFromTheFile) {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(tmp.Path().c_str(), &raw), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(raw,
-                               "DROP INDEX sorszam; CREATE UNIQUE INDEX sorszam ON test1(sorrend2)",
+                               "CREATE INDEX byorder ON test1(sorrend2)",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(raw);
     }
     auto rs = Database::Open(tmp.Path())->OpenTable("test1");
-    rs->SetIndex("sorszam");
+    rs->SetIndex("byorder");
     EXPECT_EQ(Walk(*rs), (I64s{5, 4, 3, 2, 1}));
 }
 

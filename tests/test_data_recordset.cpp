@@ -343,6 +343,15 @@ TEST_F(RecordsetTest, TableFollowsItsIndexAndSeeks) {
     EXPECT_EQ(Serial(*rs), 3);
     rs->Seek("=", std::string("4"));  // a key typed as text still finds the number
     EXPECT_EQ(Serial(*rs), 4);
+    rs->Seek("=", std::string("3.0"));
+    EXPECT_EQ(Serial(*rs), 3);
+    // Text keys beyond the 64-bit range are compared as the reals they are, found nowhere.
+    for (const char* far : {"99999999999999999999", "-9223372036854775809", "9223372036854775808",
+                            "1e400", "1" "0000000000000000000000000000000000000000"}) {
+        rs->Seek("=", std::string(far));
+        EXPECT_TRUE(rs->NoMatch()) << far;
+        EXPECT_EQ(Serial(*rs), 3) << far;
+    }
 
     rs->SetIndex("Sorrend");  // order keys 100..500 belong to serials 5..1
     EXPECT_EQ(Walk(*rs), (I64s{5, 4, 3, 2, 1}));

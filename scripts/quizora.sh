@@ -12,6 +12,8 @@ build="${QUIZORA_BUILD_DIR:-$here/build}"
 
 packages=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libgtest-dev libbenchmark-dev
           libhunspell-dev hunspell-es fonts-liberation fonts-dejavu-core)
+# CI's fuzz run of the condition parser builds with clang and links libFuzzer.
+packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

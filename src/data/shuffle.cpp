@@ -69,7 +69,12 @@ bool ShuffleOrder(Recordset& items, const std::function<double()>& draw) {
         }
         db->CommitTrans();
     } catch (...) {
-        if (db->InTransaction()) db->Rollback();
+        // The first failure is the one to report; a failing rollback leaves the journal,
+        // which the next open rolls back.
+        try {
+            if (db->InTransaction()) db->Rollback();
+        } catch (const DbError&) {
+        }
         throw;
     }
     return true;

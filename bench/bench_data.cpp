@@ -20,6 +20,7 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "data/failed_log.h"
+#include "data/schema.h"
 #include "data/shuffle.h"
 #include "bank.h"
 
@@ -28,12 +29,9 @@ namespace {
 using namespace qz;
 using qz::bench::Bank;
 
-Bank& Bank1500() {
-    static Bank bank(1500);
-    return bank;
-}
-Bank& Bank3000() {
-    static Bank bank(3000);
+// The largest bank there may be.
+Bank& FullBank() {
+    static Bank bank(schema::kMaxItems);
     return bank;
 }
 
@@ -50,7 +48,7 @@ void BM_ShuffleOneTransaction(benchmark::State& state) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = Database::Open(Bank1500().Path());
+        auto db = Database::Open(FullBank().Path());
         auto rs = db->OpenDynaset("test1");
         state.ResumeTiming();
         ShuffleOrder(*rs, [&] { return u(rng); });
@@ -64,7 +62,7 @@ void BM_ShuffleRowByRow(benchmark::State& state) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = Database::Open(Bank1500().Path());
+        auto db = Database::Open(FullBank().Path());
         auto rs = db->OpenDynaset("test1");
         state.ResumeTiming();
         rs->MoveFirst();
@@ -91,7 +89,7 @@ BENCHMARK(BM_ShuffleRowByRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Opening the bank as the practice window does, once the file has been read before.
 void BM_OpenBank(benchmark::State& state) {
     for (auto _ : state) {
-        auto db = Database::Open(Bank3000().Path());
+        auto db = Database::Open(FullBank().Path());
         auto all = db->CreateSnapshot("Test1");
         benchmark::DoNotOptimize(all->RecordCount());
     }
@@ -102,9 +100,9 @@ BENCHMARK(BM_OpenBank)->Unit(benchmark::kMicrosecond);
 void BM_OpenBankAfterAChange(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        utimensat(AT_FDCWD, Bank3000().Path().c_str(), nullptr, 0);
+        utimensat(AT_FDCWD, FullBank().Path().c_str(), nullptr, 0);
         state.ResumeTiming();
-        auto db = Database::Open(Bank3000().Path());
+        auto db = Database::Open(FullBank().Path());
         auto all = db->CreateSnapshot("Test1");
         benchmark::DoNotOptimize(all->RecordCount());
     }
@@ -113,7 +111,7 @@ BENCHMARK(BM_OpenBankAfterAChange)->Unit(benchmark::kMicrosecond);
 
 // The practice item set made at load: sorted, then every level.
 void BM_PracticeItemSet(benchmark::State& state) {
-    auto db = Database::Open(Bank3000().Path());
+    auto db = Database::Open(FullBank().Path());
     auto all = db->CreateSnapshot("Test1");
     for (auto _ : state) {
         all->Sort = "sorrend2";
@@ -128,7 +126,7 @@ BENCHMARK(BM_PracticeItemSet)->Unit(benchmark::kMicrosecond);
 
 // A level or topic choice: a fresh snapshot of the table, sorted, then filtered.
 void ItemSetFor(benchmark::State& state, const char* condition) {
-    auto db = Database::Open(Bank3000().Path());
+    auto db = Database::Open(FullBank().Path());
     for (auto _ : state) {
         auto all = db->CreateSnapshot("Test1");
         all->Sort = "sorrend2";
@@ -151,7 +149,7 @@ BENCHMARK(BM_TextRangeChoice)->Unit(benchmark::kMicrosecond);
 
 // The items sorted by their sentence, a text key.
 void BM_SortByText(benchmark::State& state) {
-    auto db = Database::Open(Bank3000().Path());
+    auto db = Database::Open(FullBank().Path());
     auto all = db->CreateSnapshot("Test1");
     for (auto _ : state) {
         all->Sort = "mondat";
@@ -167,7 +165,7 @@ void BM_RandomNext(benchmark::State& state) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     for (auto _ : state) {
-        auto db = Database::Open(Bank3000().Path());
+        auto db = Database::Open(FullBank().Path());
         auto table = db->OpenTable("test1");
         table->SetIndex("sorszam");
         table->MoveLast();
@@ -184,7 +182,7 @@ BENCHMARK(BM_RandomNext)->Unit(benchmark::kMicrosecond);
 
 // A wrong test answer: one row added to the failed-items log, committed to the file.
 void BM_FailedItemLogWrite(benchmark::State& state) {
-    Bank bank(3000);
+    Bank bank(schema::kMaxItems);
     auto db = Database::Open(bank.Path());
     auto log = db->OpenDynaset("hiba1");
     for (auto _ : state) {
@@ -202,7 +200,7 @@ BENCHMARK(BM_FailedItemLogWrite)->Unit(benchmark::kMillisecond);
 
 // Closing the review: a log of 500 failed items emptied in one transaction.
 void BM_EmptyFailedLog(benchmark::State& state) {
-    Bank bank(3000);
+    Bank bank(schema::kMaxItems);
     auto db = Database::Open(bank.Path());
     auto log = db->OpenDynaset("hiba1");
     for (auto _ : state) {

@@ -1,4 +1,4 @@
-// The windows' work as the learner and the teacher meet it, on a 3,000-item bank: the test's
+// The windows' work as the learner and the teacher meet it, on a bank of the most items it may hold (1,500): the test's
 // Next (judge, move or draw, show; a wrong answer adds its log write and commit), the review's
 // Next, and the editor's search, move and New. Runs headless.
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bank.h"
+#include "data/schema.h"
 #include "platform/recording_services.h"
 #include "shell/lang.h"
 #include "shell/program.h"
@@ -27,7 +28,7 @@ using namespace qz;
 // The whole program on the test services, left standing in a started test.
 class StartedTest {
 public:
-    explicit StartedTest(bool sequential) : bank_(3000), random_(std::deque<double>{}) {
+    explicit StartedTest(bool sequential) : bank_(schema::kMaxItems), random_(std::deque<double>{}) {
         program_ = std::make_unique<Program>(Services{dialogs_, windowManager_, random_,
                                                       QString::fromStdString(bank_.Folder()), [] {}});
         program_->Start();
@@ -55,7 +56,7 @@ private:
 
 // The review walked with its Next over a log of 500 failed items.
 void BM_ReviewNext(benchmark::State& state) {
-    bench::Bank bank(3000);
+    bench::Bank bank(schema::kMaxItems);
     {
         auto db = Database::Open(bank.Path());
         auto log = db->OpenDynaset("hiba1");
@@ -120,7 +121,7 @@ BENCHMARK(BM_TestWrongAnswerNext)->Unit(benchmark::kMillisecond);
 // The editor started on the bank, as a teacher has it.
 class StartedEditor {
 public:
-    explicit StartedEditor(int items = 3000) : bank_(items) {
+    explicit StartedEditor(int items = schema::kMaxItems) : bank_(items) {
         program_ = std::make_unique<Program>(Services{dialogs, windowManager_, random_,
                                                       QString::fromStdString(bank_.Folder()), [] {}, true});
         program_->globals.LanguageBase = 16;

@@ -13,6 +13,8 @@ build="${QUIZORA_BUILD_DIR:-$here/build}"
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libsqlite3-dev
           libgtest-dev libbenchmark-dev libhunspell-dev hunspell-es fonts-liberation fonts-dejavu-core
           desktop-file-utils appstream dpkg-dev file)
+# CI's fuzz run of the condition parser builds with clang and links libFuzzer.
+packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -16,6 +16,7 @@
 
 #include "data/content.h"
 #include "data/database.h"
+#include "data/schema.h"
 #include "data/recordset.h"
 #include "support/fixtures.h"
 
@@ -179,6 +180,23 @@ TEST(Builder, MakesBothTablesWithOnePlaceholderAndRefusesAnExistingFile) {
     EXPECT_THROW(BuildDatabase(bad, {Item(1, 10), Item(1, 11)}), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(bad));
     EXPECT_EQ(Listing(dir.Folder()), (std::set<std::string>{"st_data.mdb"}));
+}
+
+TEST(Builder, MoreItemsThanADatabaseHoldsAreRefusedAndNothingIsCreated) {
+    TempDir dir;
+    std::vector<ContentItem> items;
+    for (int i = 1; i <= schema::kMaxItems + 1; ++i) items.push_back(Item(i, i));
+    try {
+        BuildDatabase(dir.File("st_data.mdb"), items);
+        FAIL() << "built a database of 1501 items";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("at most 1500"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Listing(dir.Folder()).empty());
+    items.pop_back();
+    BuildDatabase(dir.File("st_data.mdb"), items);
+    EXPECT_EQ(Database::Open(dir.File("st_data.mdb"))->CreateSnapshot("test1")->RecordCount(),
+              schema::kMaxItems);
 }
 
 TEST(Builder, TheShippedItemsBuild) {

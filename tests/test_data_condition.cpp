@@ -137,6 +137,8 @@ struct BadCase {
 };
 
 TEST(Condition, RefusesBadConditionsSayingWhereAndWhat) {
+    const std::string huge = "sorrend2 = 1" + std::string(400, '0');
+    const std::string hugeNegative = "szint > -1" + std::string(400, '0') + ".5";
     const BadCase cases[] = {
         {"", Code::Syntax, "at position 1: expected a field name or a value"},
         {"szint >=", Code::Syntax, "Syntax error in condition at position 9: expected a value"},
@@ -188,6 +190,9 @@ TEST(Condition, RefusesBadConditionsSayingWhereAndWhat) {
         {"EXISTS (SELECT 1)", Code::Syntax,
          "at position 1: expected a field name or a value; functions and queries such as EXISTS"},
         {"szint = Len(a)", Code::Syntax, "at position 9: expected a field name or a value;"},
+        // Beyond the range of a double: an error, not 0 (which would match every row).
+        {huge.c_str(), Code::Syntax, "at position 12: the number 100000000000... is too large"},
+        {hugeNegative.c_str(), Code::Syntax, "at position 9: the number -10000000000... is too large"},
     };
     for (const auto& c : cases) {
         try {

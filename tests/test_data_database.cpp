@@ -22,6 +22,7 @@
 
 #include "data/database.h"
 #include "data/recordset.h"
+#include "data/schema.h"
 #include "support/fixtures.h"
 
 namespace qz {
@@ -51,14 +52,30 @@ std::set<std::string> Listing(const std::string& folder) {
     return names;
 }
 
-void Raw(const std::string& path, const std::string& sql) {
+void Raw(const std::string& path, const std::string& sql, bool create = false) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db,
+                              SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr),
+              SQLITE_OK);
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << " in " << sql;
     sqlite3_free(err);
     sqlite3_close(db);
+}
+
+// The first column of the first row of a query, as text, read past our layer.
+std::string Scalar(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string out = "<no row>";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
 }
 
 // serial -> mondat as the file holds them, read past our layer.
@@ -121,6 +138,58 @@ std::string MakeBadFile(const TempDir& dir, const std::string& name) {
         else for (std::size_t k = 4096 + 8; k < 8192; ++k) bytes[k] = static_cast<char>(0xA5);
         WriteBytes(path, bytes);
     }
+    if (name == "damaged-index") {
+        // One bit of one entry of the index sorrend points it at another row. The page is
+        // still well-formed: only comparing the index with the rows finds it.
+        std::vector<ContentItem> items;
+        for (int i = 1; i <= 300; ++i) items.push_back(Item(i, i));
+        BuildDatabase(path, items);
+        std::string bytes = ReadBytes(path);
+        const std::size_t pageSize = (std::uint8_t(bytes[16]) << 8) | std::uint8_t(bytes[17]);
+        const std::size_t page = (std::stoul(Scalar(path, "SELECT rootpage FROM sqlite_master "
+                                                          "WHERE name = 'sorrend'")) - 1) * pageSize;
+        EXPECT_EQ(bytes[page], 0x0A) << "not an index leaf page";
+        const std::size_t cell = page + ((std::uint8_t(bytes[page + 8 + 20]) << 8) |
+                                         std::uint8_t(bytes[page + 8 + 21]));
+        const std::size_t payload = std::uint8_t(bytes[cell]);  // below 128: one byte
+        bytes[cell + payload] ^= 0x01;  // the last byte: the low byte of the row's rowid
+        WriteBytes(path, bytes);
+        EXPECT_EQ(Scalar(path, "PRAGMA quick_check"), "ok");
+    }
+    if (name.rfind("schema-", 0) == 0 || name == "too-many-items") {
+        const std::map<std::string, std::pair<std::string, std::string>> edits = {
+            {"schema-sorrend-not-unique", {"CREATE UNIQUE INDEX sorrend", "CREATE INDEX sorrend"}},
+            {"schema-no-index-sorszam", {"CREATE UNIQUE INDEX sorszam ON test1(sorszam);", ""}},
+            {"schema-sorrend-partial", {"ON test1(sorrend2);", "ON test1(sorrend2) WHERE sorrend2 > 5;"}},
+            {"schema-sorrend-two-columns", {"ON test1(sorrend2);", "ON test1(sorrend2, sorszam);"}},
+            {"schema-no-kulcs2", {"  kulcs1   TEXT,\n  kulcs2   TEXT\n", "  kulcs1   TEXT\n"}},
+            {"schema-sorrend2-text", {"sorrend2 INTEGER", "sorrend2 TEXT"}},
+            {"schema-hiba1-no-felelet2", {"", ""}},
+            {"too-many-items", {"", ""}},
+        };
+        std::string sql(schema::kCreateSql);
+        const auto& [from, to] = edits.at(name);
+        if (name == "schema-hiba1-no-felelet2") {
+            const auto at = sql.rfind("  felelet2 TEXT\n");
+            sql.replace(at, std::string("  felelet2 TEXT\n").size(), "");
+            sql.replace(sql.rfind("  felelet1 TEXT,"), 16, "  felelet1 TEXT");
+        } else if (!from.empty()) {
+            const auto at = sql.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            sql.replace(at, from.size(), to);
+        }
+        const int rows = name == "too-many-items" ? 1501 : 3;
+        sql += "INSERT INTO hiba1 (hiba) VALUES ('0');";
+        sql += "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(rows) + ") INSERT INTO test1 (sorszam, sorrend2, szint) " +
+               "SELECT i, i, 1 FROM n;";
+        Raw(path, sql, true);
+    }
+    if (name == "wal-read-only") {
+        BuildDatabase(path, {Item(1, 10)});
+        Raw(path, "PRAGMA journal_mode = WAL; UPDATE test1 SET szint = 2");
+        ::chmod(path.c_str(), 0444);
+    }
     if (name == "no-tables" || name == "no-hiba1") {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
@@ -160,13 +229,104 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"header-only", Code::NotADatabase, "database"},
                       BadFile{"damaged-page", Code::NotADatabase, "damaged"},
                       BadFile{"truncated", Code::NotADatabase, "damaged"},
+                      BadFile{"damaged-index", Code::NotADatabase, "damaged"},
                       BadFile{"no-tables", Code::MissingTable, "test1"},
-                      BadFile{"no-hiba1", Code::MissingTable, "hiba1"}),
+                      BadFile{"no-hiba1", Code::MissingTable, "hiba1"},
+                      BadFile{"schema-sorrend-not-unique", Code::WrongSchema, "unique index sorrend on test1(sorrend2)"},
+                      BadFile{"schema-no-index-sorszam", Code::WrongSchema, "unique index sorszam on test1(sorszam)"},
+                      BadFile{"schema-sorrend-partial", Code::WrongSchema, "unique index sorrend"},
+                      BadFile{"schema-sorrend-two-columns", Code::WrongSchema, "unique index sorrend"},
+                      BadFile{"schema-no-kulcs2", Code::WrongSchema, "test1 has no column kulcs2"},
+                      BadFile{"schema-sorrend2-text", Code::WrongSchema, "test1.sorrend2 is of type TEXT, not INTEGER"},
+                      BadFile{"schema-hiba1-no-felelet2", Code::WrongSchema, "hiba1 has no column felelet2"},
+                      BadFile{"too-many-items", Code::WrongSchema, "1501 items"},
+                      BadFile{"wal-read-only", Code::ReadOnly, "write-ahead log"}),
     [](const auto& info) {
         std::string n = info.param.name;
         std::replace(n.begin(), n.end(), '-', '_');
         return n;
     });
+
+TEST(DatabaseSchema, OtherTablesColumnsAndIndexesBesideTheNeededOnesAreAccepted) {
+    TempDb tmp(ThreeItems());
+    Raw(tmp.Path(),
+        "CREATE TABLE notes (at TEXT, remark TEXT); ALTER TABLE test1 ADD COLUMN note TEXT; "
+        "CREATE INDEX byszint ON test1(szint)");
+    auto db = Database::Open(tmp.Path());
+    EXPECT_EQ(OurRows(*db).size(), 3u);
+}
+
+// ---- journal: nothing beside a file that cannot be written --------------------------
+
+TEST(DatabaseJournal, AWalBankIsRefusedWhileReadOnlyAndTurnedToTheJournalOnceWritable) {
+    TempDb tmp(ThreeItems());
+    Raw(tmp.Path(), "PRAGMA journal_mode = WAL; UPDATE test1 SET szint = 2 WHERE sorszam = 1");
+    const auto listing = Listing(tmp.Folder());
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 0444), 0);
+    EXPECT_THROW(Database::Open(tmp.Path()), DbError);
+    EXPECT_THROW(Database::Open(tmp.Path(), true), DbError);
+    EXPECT_EQ(Listing(tmp.Folder()), listing);
+
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 0644), 0);
+    {
+        auto db = Database::Open(tmp.Path());
+        EXPECT_FALSE(db->IsReadOnly());
+        auto rs = db->OpenDynaset("test1");
+        rs->Edit();
+        rs->SetField("mondat", std::string("written"));
+        rs->Update();
+        EXPECT_EQ(Listing(tmp.Folder()), listing);
+    }
+    EXPECT_EQ(Mondat(tmp.Path(), 1), "written");
+    EXPECT_EQ(Scalar(tmp.Path(), "PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(Listing(tmp.Folder()), listing);
+}
+
+TEST(DatabaseJournal, AReadOnlyBankLeavesNothingBesideItAndWorksOnceWritableAgain) {
+    TempDb tmp(ThreeItems());
+    const auto listing = Listing(tmp.Folder());
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 0444), 0);
+    {
+        auto db = Database::Open(tmp.Path());
+        ASSERT_TRUE(db->IsReadOnly());
+        EXPECT_EQ(OurRows(*db).size(), 3u);
+        EXPECT_EQ(Listing(tmp.Folder()), listing);
+    }
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 0644), 0);
+    auto db = Database::Open(tmp.Path());
+    EXPECT_FALSE(db->IsReadOnly());
+    auto log = db->OpenDynaset("hiba1");
+    log->AddNew();
+    log->SetField("hiba", std::string("B"));
+    log->Update();
+    EXPECT_EQ(log->RecordCount(), 2);
+    EXPECT_EQ(Listing(tmp.Folder()), listing);
+}
+
+// ---- the most items a bank holds ---------------------------------------------------
+
+TEST(DatabaseLimit, TheItemAfterTheMostABankHoldsIsRefusedUnwritten) {
+    std::vector<ContentItem> items;
+    for (int i = 1; i <= schema::kMaxItems - 1; ++i) items.push_back(Item(i, i));
+    TempDb tmp(items);
+    auto db = Database::Open(tmp.Path());
+    auto rs = db->OpenTable("test1");
+    auto add = [&](int serial) {
+        rs->AddNew();
+        rs->SetField("sorszam", std::int64_t{serial});
+        rs->SetField("sorrend2", std::int64_t{serial});
+        rs->Update();
+    };
+    add(schema::kMaxItems);  // the last one that fits
+    try {
+        add(schema::kMaxItems + 1);
+        FAIL() << "a database took more than the most it may hold";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), Code::InvalidOperation);
+        EXPECT_NE(std::string(e.what()).find("1500"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Scalar(tmp.Path(), "SELECT count(*) FROM test1"), std::to_string(schema::kMaxItems));
+}
 
 // ---- read-only -------------------------------------------------------------------
 

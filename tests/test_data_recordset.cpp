@@ -343,6 +343,15 @@ TEST_F(RecordsetTest, TableFollowsItsIndexAndSeeks) {
     EXPECT_EQ(Serial(*rs), 3);
     rs->Seek("=", std::string("4"));  // a key typed as text still finds the number
     EXPECT_EQ(Serial(*rs), 4);
+    rs->Seek("=", std::string("3.0"));
+    EXPECT_EQ(Serial(*rs), 3);
+    // Text keys beyond the 64-bit range are compared as the reals they are, found nowhere.
+    for (const char* far : {"99999999999999999999", "-9223372036854775809", "9223372036854775808",
+                            "1e400", "1" "0000000000000000000000000000000000000000"}) {
+        rs->Seek("=", std::string(far));
+        EXPECT_TRUE(rs->NoMatch()) << far;
+        EXPECT_EQ(Serial(*rs), 3) << far;
+    }
 
     rs->SetIndex("Sorrend");  // order keys 100..500 belong to serials 5..1
     EXPECT_EQ(Walk(*rs), (I64s{5, 4, 3, 2, 1}));
@@ -374,13 +383,13 @@ TEST(RecordsetIndex, ColumnComesFromTheFile) {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(tmp.Path().c_str(), &raw), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(raw,
-                               "DROP INDEX sorszam; CREATE UNIQUE INDEX sorszam ON test1(sorrend2)",
+                               "CREATE INDEX byorder ON test1(sorrend2)",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(raw);
     }
     auto rs = Database::Open(tmp.Path())->OpenTable("test1");
-    rs->SetIndex("sorszam");
+    rs->SetIndex("byorder");
     EXPECT_EQ(Walk(*rs), (I64s{5, 4, 3, 2, 1}));
 }
 

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -18,6 +20,7 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "data/shuffle.h"
+#include "support/fault_vfs.h"
 #include "support/fixtures.h"
 
 namespace qz {
@@ -267,38 +270,102 @@ TEST(Shuffle, AFailureHalfWayLeavesEveryKeyAsItWas) {
     EXPECT_EQ(SetKeys(*rs), before);
 }
 
-TEST(Shuffle, RunningOutOfValuesStopsInsteadOfLooping) {
-    // 1503 records: the first draws 1499 while 1499..3000 are all held by the others.
-    Keys before = {1};
-    for (int k = 1499; k <= 3000; ++k) before.push_back(k);
+TEST(Shuffle, MoreItemsThanTheBankMayHoldAreRefusedUntouched) {
+    // The bank opened with 1500 items; another program has added three since.
+    Keys before;
+    for (int k = 1; k <= 1500; ++k) before.push_back(k);
     TempDb tmp(ItemsWithKeys(before));
     auto db = Database::Open(tmp.Path());
     auto rs = db->OpenDynaset("test1");
-    Script script{{1499}};
-    EXPECT_THROW(ShuffleOrder(*rs, script.Fn()), DbError);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(tmp.Path().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "INSERT INTO test1 (sorszam, sorrend2) VALUES (2001, 2001), "
+                           "(2002, 2002), (2003, 2003)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    for (int k = 2001; k <= 2003; ++k) before.push_back(k);
+    try {
+        ShuffleOrder(*rs, [] { return 0.5; });
+        FAIL() << "shuffled 1503 items";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), DbError::Code::InvalidOperation);
+        EXPECT_NE(std::string(e.what()).find("1503 items"), std::string::npos) << e.what();
+    }
     EXPECT_FALSE(db->InTransaction());
     EXPECT_EQ(FileKeys(tmp.Path()), before);
 }
 
-TEST(Shuffle, AKillHalfWayLeavesEveryKeyAsItWas) {
-    Keys before;
-    for (int i = 1; i <= 300; ++i) before.push_back(i * 7);
+TEST(Shuffle, ATableSetOrderedByTheKeyIsRefusedAndOneOrderedBySerialIsWalkedWhole) {
+    const Keys before = {50, 40, 30, 20, 10};
     TempDb tmp(ItemsWithKeys(before));
-    ASSERT_EQ(FileKeys(tmp.Path()), before);
+    auto db = Database::Open(tmp.Path());
+    auto byKey = db->OpenTable("test1");
+    byKey->SetIndex("sorrend");
+    EXPECT_THROW(ShuffleOrder(*byKey, [] { return 0.9; }), DbError);
+    EXPECT_EQ(FileKeys(tmp.Path()), before);
 
+    // Serial order does not follow the key: every record is visited once, in that order.
+    auto bySerial = db->OpenTable("test1");
+    bySerial->SetIndex("sorszam");
+    Script script{{100, 200, 300, 400, 500}};
+    ASSERT_TRUE(ShuffleOrder(*bySerial, script.Fn()));
+    EXPECT_EQ(script.used, 5u);
+    EXPECT_EQ(FileKeys(tmp.Path()), (Keys{100, 200, 300, 400, 500}));
+}
+
+// ---- killed at a chosen moment ------------------------------------------------------
+
+std::vector<ContentItem> FullBank() {
+    Keys keys;
+    for (int i = 1; i <= 1500; ++i) keys.push_back(2 * i);
+    return ItemsWithKeys(keys);
+}
+
+// The same draws in every run, so a run that is not killed shows what the new keys are.
+std::function<double()> SeededDraw(int killAt) {
+    auto rng = std::make_shared<std::mt19937>(11);
+    auto calls = std::make_shared<int>(0);
+    return [rng, calls, killAt] {
+        if (++*calls == killAt) raise(SIGKILL);
+        return std::uniform_real_distribution<double>(0.0, 1.0)(*rng);
+    };
+}
+
+struct KillPoint {
+    const char* name;
+    int atDraw;             // the draw for this record kills
+    int atFileWriteOf100;   // kills at this per cent of the commit's writes to the file
+    bool afterJournalGone;  // kills once the commit is complete
+    bool keysNew;
+};
+
+class ShuffleKilled : public ::testing::TestWithParam<KillPoint> {};
+
+TEST_P(ShuffleKilled, TheNextOpenFindsTheBankIntactWithKeysAllOldOrAllNew) {
+    const KillPoint& k = GetParam();
+    const Keys before = FileKeys(TempDb(FullBank()).Path());  // a bank's keys as built
+
+    // An undisturbed run on a copy: the new keys, and how often the commit writes the file.
+    TempDb dry(FullBank());
+    testing::SetFaults({});
+    ASSERT_TRUE(ShuffleOrder(*Database::Open(dry.Path())->OpenDynaset("test1"), SeededDraw(0)));
+    const int writes = testing::FileWritesSeen();
+    const Keys after = FileKeys(dry.Path());
+    ASSERT_NE(after, before);
+    ASSERT_GT(writes, 2);
+
+    TempDb tmp(FullBank());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The child writes 200 new keys in the transaction and dies without a word.
+        testing::FaultPlan plan;
+        plan.killAtFileWrite = k.atFileWriteOf100 ? std::max(1, writes * k.atFileWriteOf100 / 100) : 0;
+        plan.killAfterJournalGone = k.afterJournalGone;
+        testing::SetFaults(plan);
         try {
-            auto db = Database::Open(tmp.Path());
-            auto rs = db->OpenDynaset("test1");
-            int calls = 0;
-            std::mt19937 rng(3);
-            ShuffleOrder(*rs, [&] {
-                if (++calls > 200) raise(SIGKILL);
-                return std::uniform_real_distribution<double>(0.0, 1.0)(rng);
-            });
+            ShuffleOrder(*Database::Open(tmp.Path())->OpenDynaset("test1"), SeededDraw(k.atDraw));
         } catch (...) {
         }
         _exit(3);  // only reached when the kill did not happen
@@ -306,12 +373,51 @@ TEST(Shuffle, AKillHalfWayLeavesEveryKeyAsItWas) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-    // The killed transaction left its journal behind: it had written.
-    EXPECT_TRUE(std::filesystem::exists(tmp.Path() + "-journal"));
+    testing::SetFaults({});
 
+    // Open checks the whole file (indexes against rows) and rolls back a half-done commit.
     auto db = Database::Open(tmp.Path());
-    EXPECT_EQ(SetKeys(*db->OpenDynaset("test1")), before);
-    EXPECT_EQ(FileKeys(tmp.Path()), before);
+    const Keys seen = SetKeys(*db->OpenDynaset("test1"));
+    EXPECT_EQ(seen, k.keysNew ? after : before);
+    EXPECT_EQ(std::set<std::int64_t>(seen.begin(), seen.end()).size(), seen.size());
+    EXPECT_EQ(FileKeys(tmp.Path()), seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ShuffleKilled,
+    ::testing::Values(KillPoint{"BeforeTheFirstWrite", 1, 0, false, false},
+                      KillPoint{"HalfWayThroughTheItems", 750, 0, false, false},
+                      KillPoint{"AtTheCommitsFirstWriteToTheFile", 0, 1, false, false},
+                      KillPoint{"HalfWayThroughTheCommitsWrites", 0, 50, false, false},
+                      KillPoint{"AtTheCommitsLastWriteToTheFile", 0, 100, false, false},
+                      KillPoint{"OnceTheCommitIsComplete", 0, 0, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the file cannot be written at the commit --------------------------------------
+
+TEST(Shuffle, AWriteFailureAtTheCommitSaysItCouldNotBeWrittenAndKeepsTheOldKeys) {
+    const Keys before = {10, 20, 30, 40};
+    TempDb tmp(ItemsWithKeys(before));
+    {
+        testing::SetFaults({});  // the connection must go through the faulty layer
+        auto db = Database::Open(tmp.Path());
+        auto rs = db->OpenDynaset("test1");
+        testing::FaultPlan plan;
+        plan.failFileWrites = true;
+        testing::SetFaults(plan);
+        Script script{{100, 200, 300, 400}};
+        try {
+            ShuffleOrder(*rs, script.Fn());
+            ADD_FAILURE() << "the commit succeeded";
+        } catch (const DbError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("could not be written"), std::string::npos) << what;
+            EXPECT_EQ(what.find("cannot be read"), std::string::npos) << what;
+            EXPECT_NE(what.find(tmp.Path()), std::string::npos) << what;
+        }
+        testing::SetFaults({});
+    }
+    EXPECT_EQ(SetKeys(*Database::Open(tmp.Path())->OpenDynaset("test1")), before);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/db_error.h"
+#include "data/engine.h"
 #include "data/recordset.h"
 
 namespace qz {
@@ -183,11 +184,7 @@ void Encode(char32_t cp, std::string& out) {
 
 // ---- numbers ------------------------------------------------------------------------
 
-struct Num {
-    bool isInt = true;
-    std::int64_t i = 0;
-    double d = 0;
-};
+using Num = Number;
 
 // "12", "-3", "2.5", ".5" (spaces around allowed); nothing else counts as a number.
 bool ParseNumber(std::string_view s, Num& out) {
@@ -216,7 +213,8 @@ bool ParseNumber(std::string_view s, Num& out) {
     if (tmp[0] == '.') tmp.insert(0, "0");
     else if (tmp.size() > 1 && tmp[0] == '-' && tmp[1] == '.') tmp.insert(1, "0");
     auto r = std::from_chars(tmp.data(), tmp.data() + tmp.size(), out.d);
-    if (r.ptr != tmp.data() + tmp.size()) return false;
+    // Out of range (beyond about 1.8E308) is no number at all, not 0 or infinity.
+    if (r.ec != std::errc() || r.ptr != tmp.data() + tmp.size()) return false;
     out.isInt = false;
     return true;
 }
@@ -226,13 +224,6 @@ bool ToNum(const Value& v, Num& out) {
     if (const auto* d = std::get_if<double>(&v)) { out.isInt = false; out.d = *d; return true; }
     if (const auto* s = std::get_if<std::string>(&v)) return ParseNumber(*s, out);
     return false;
-}
-
-int CompareNum(const Num& a, const Num& b) {
-    if (a.isInt && b.isInt) return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
-    const long double x = a.isInt ? static_cast<long double>(a.i) : a.d;
-    const long double y = b.isInt ? static_cast<long double>(b.i) : b.d;
-    return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 bool IsNumber(const Value& v) {
@@ -467,7 +458,7 @@ int CompareValues(const Value& a, const Value& b) {
     const bool an = IsNumber(a), bn = IsNumber(b);
     if (an || bn) {
         Num x, y;
-        if (ToNum(a, x) && ToNum(b, y)) return CompareNum(x, y);
+        if (ToNum(a, x) && ToNum(b, y)) return CompareNumbers(x, y);
     }
     const std::string* sa = std::get_if<std::string>(&a);
     const std::string* sb = std::get_if<std::string>(&b);
@@ -642,21 +633,14 @@ std::vector<Token> Lex(std::string_view s) {
     }
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (std::tolower(static_cast<unsigned char>(a[k])) !=
-            std::tolower(static_cast<unsigned char>(b[k])))
-            return false;
-    return true;
-}
+using engine::SameName;
 
 constexpr const char* kKeywords[] = {"and", "or", "not", "is", "null", "like", "between", "in"};
 
 bool IsKeyword(const Token& t) {
     if (t.kind != Tok::Ident) return false;
     for (const char* k : kKeywords)
-        if (EqualsNoCase(t.text, k)) return true;
+        if (SameName(t.text, k)) return true;
     return false;
 }
 
@@ -691,7 +675,7 @@ private:
         if (k_ + 1 < toks_.size()) ++k_;
     }
     bool Kw(const char* word) const {
-        return Cur().kind == Tok::Ident && EqualsNoCase(Cur().text, word);
+        return Cur().kind == Tok::Ident && SameName(Cur().text, word);
     }
 
     // Positions count characters from 1, as the author sees them.
@@ -824,10 +808,17 @@ private:
             o.constant = t.text;
         } else if (t.kind == Tok::Number) {
             Num num;
-            if (!ParseNumber(t.text, num)) Fail(t, expected);
+            if (!ParseNumber(t.text, num)) {
+                const std::string shown =
+                    t.text.size() > 20 ? t.text.substr(0, 12) + "..." : t.text;
+                throw DbError(DbError::Code::Syntax,
+                              "Syntax error in condition at position " +
+                                  std::to_string(Position(t)) + ": the number " + shown +
+                                  " is too large (at most about 1.8E308)");
+            }
             if (num.isInt) o.constant = num.i;
             else o.constant = num.d;
-        } else if (t.kind == Tok::Ident && EqualsNoCase(t.text, "null")) {
+        } else if (t.kind == Tok::Ident && SameName(t.text, "null")) {
             o.constant = Value{};
         } else if ((t.kind == Tok::Ident && !IsKeyword(t)) || t.kind == Tok::Field) {
             o.column = Column(t);
@@ -839,8 +830,7 @@ private:
     }
 
     int Column(const Token& t) const {
-        for (std::size_t c = 0; c < columns_.size(); ++c)
-            if (EqualsNoCase(columns_[c], t.text)) return static_cast<int>(c);
+        if (const int c = engine::FindColumn(columns_, t.text); c >= 0) return c;
         if (t.kind == Tok::Ident && k_ + 1 < toks_.size() && toks_[k_ + 1].kind == Tok::LParen)
             Fail(t, "a field name or a value; functions and queries such as " + t.text +
                         " (...) are not part of a condition");

@@ -80,8 +80,9 @@ void Check(sqlite3* db, int rc, const std::string& path, const char* what) {
         throw std::runtime_error(path + ": " + what + ": " + sqlite3_errmsg(db));
 }
 
-void BindText(sqlite3_stmt* st, int i, const std::string& s) {
-    sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+void BindText(sqlite3* db, sqlite3_stmt* st, int i, const std::string& s, const std::string& path) {
+    Check(db, sqlite3_bind_text64(st, i, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8), path,
+          "bind");
 }
 
 void WriteAll(sqlite3* db, const std::string& path, const std::vector<ContentItem>& items) {
@@ -100,19 +101,14 @@ void WriteAll(sqlite3* db, const std::string& path, const std::vector<ContentIte
                                  -1, &ins.s, nullptr),
               path, "prepare");
         for (const auto& it : items) {
-            sqlite3_reset(ins.s);
-            sqlite3_bind_int(ins.s, 1, it.sorszam);
-            sqlite3_bind_int(ins.s, 2, it.sorrend2);
-            sqlite3_bind_int(ins.s, 3, it.szint);
-            BindText(ins.s, 4, it.mondat);
-            BindText(ins.s, 5, it.a);
-            BindText(ins.s, 6, it.b);
-            BindText(ins.s, 7, it.c);
-            BindText(ins.s, 8, it.d);
-            BindText(ins.s, 9, it.felelet1);
-            BindText(ins.s, 10, it.felelet2);
-            BindText(ins.s, 11, it.kulcs1);
-            BindText(ins.s, 12, it.kulcs2);
+            sqlite3_reset(ins.s);  // its code repeats the last step's, checked below
+            Check(db, sqlite3_bind_int(ins.s, 1, it.sorszam), path, "bind");
+            Check(db, sqlite3_bind_int(ins.s, 2, it.sorrend2), path, "bind");
+            Check(db, sqlite3_bind_int(ins.s, 3, it.szint), path, "bind");
+            int k = 4;
+            for (const std::string* text : {&it.mondat, &it.a, &it.b, &it.c, &it.d, &it.felelet1,
+                                            &it.felelet2, &it.kulcs1, &it.kulcs2})
+                BindText(db, ins.s, k++, *text, path);
             const int rc = sqlite3_step(ins.s);
             if (rc != SQLITE_DONE) {
                 const std::string where =
@@ -212,6 +208,11 @@ std::vector<ContentItem> ReadContentFolder(const std::string& folder) {
 }
 
 void BuildDatabase(const std::string& path, const std::vector<ContentItem>& items) {
+    // Past this many items the shuffle cannot keep the order keys within 1..3000.
+    if (items.size() > static_cast<std::size_t>(schema::kMaxItems))
+        throw std::runtime_error(path + ": " + std::to_string(items.size()) +
+                                 " items, but a database holds at most " +
+                                 std::to_string(schema::kMaxItems) + "; nothing was written");
     // O_EXCL: an existing file may hold a learner's data, and two builders must not share one.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -30,7 +30,8 @@ std::vector<ContentItem> ReadContentFile(const std::string& path);
 std::vector<ContentItem> ReadContentFolder(const std::string& folder);
 
 // Writes a new database file with the schema, the items and the one placeholder row of
-// hiba1. Refuses (std::runtime_error) when the file exists: it may hold a learner's data.
+// hiba1. Refuses (std::runtime_error) when the file exists: it may hold a learner's data;
+// and, creating nothing, more than schema::kMaxItems items.
 void BuildDatabase(const std::string& path, const std::vector<ContentItem>& items);
 
 }  // namespace qz

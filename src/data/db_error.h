@@ -13,6 +13,7 @@ public:
         FileMissing,       // the database file does not exist
         NotADatabase,      // not an SQLite file, or empty, or damaged
         MissingTable,      // no test1 / hiba1, or an unknown table asked for
+        WrongSchema,       // a column, type or unique index missing; too many items
         ReadOnly,          // a write to a read-only record set or file
         Syntax,            // a condition that does not parse (message names the position)
         UnknownField,      // a field name that the table does not have

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/recordset.h"
@@ -41,8 +42,11 @@ int OrderCompare(const Value& a, const Value& b);
 // Index order: the index's columns in turn, then rowid, so no two rows tie.
 bool IndexLess(const Row& a, const Row& b, const IndexInfo& ix);
 
-// Case-insensitive ASCII name match (table and field names).
+// Names (tables, fields, indexes, keywords) match without regard to ASCII case: the one
+// place that says so.
 bool SameName(std::string_view a, std::string_view b);
+// The position of the field called `name` among `columns`, or -1.
+int FindColumn(const std::vector<std::string>& columns, std::string_view name);
 // The schema's spelling of a table name given in any case; throws DbError MissingTable.
 std::string CanonicalTable(const std::string& name);
 

@@ -19,7 +19,12 @@ void EmptyFailedLog(Recordset& log, const std::function<void()>& afterDelete) {
         }
         db.CommitTrans();
     } catch (...) {
-        if (db.InTransaction()) db.Rollback();
+        // The first failure is the one to report; a failing rollback leaves the journal,
+        // which the next open rolls back.
+        try {
+            if (db.InTransaction()) db.Rollback();
+        } catch (const DbError&) {
+        }
         throw;
     }
 }

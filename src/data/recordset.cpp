@@ -1,11 +1,13 @@
 #include "data/recordset.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/condition.h"
 #include "data/database.h"
 #include "data/db_state.h"
 #include "data/recordset_impl.h"
+#include "data/sort.h"
 
 namespace qz {
 namespace {
@@ -24,139 +26,6 @@ using EditMode = Recordset::EditMode;
 bool SameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
     return a == b;
-}
-
-struct SortKey {
-    int column;
-    bool desc;
-};
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c += 32;
-    return s;
-}
-
-// "field", "field DESC", "[field] ASC, other": the program's sort strings.
-std::vector<SortKey> ParseSort(const std::string& text, const Recordset::Impl& set) {
-    std::vector<SortKey> keys;
-    std::size_t i = 0;
-    auto fail = [&](std::size_t at, const std::string& expected) {
-        throw DbError(DbError::Code::Syntax, "Syntax error in sort at position " +
-                                                 std::to_string(at + 1) + ": expected " +
-                                                 expected);
-    };
-    auto skipSpace = [&]() {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    };
-    for (;;) {
-        skipSpace();
-        std::string name;
-        if (i < text.size() && text[i] == '[') {
-            const auto close = text.find(']', i + 1);
-            if (close == std::string::npos) fail(i, "a closing ]");
-            name = text.substr(i + 1, close - i - 1);
-            i = close + 1;
-        } else {
-            const std::size_t start = i;
-            while (i < text.size() && text[i] != ',' && text[i] != ' ' && text[i] != '\t') ++i;
-            name = text.substr(start, i - start);
-            if (name.empty()) fail(start, "a field name");
-        }
-        SortKey key{set.FieldOrThrow(name), false};
-        skipSpace();
-        if (i < text.size() && text[i] != ',') {
-            const std::size_t start = i;
-            while (i < text.size() && text[i] != ',' && text[i] != ' ' && text[i] != '\t') ++i;
-            const std::string word = Lower(text.substr(start, i - start));
-            if (word == "desc") key.desc = true;
-            else if (word != "asc") fail(start, "ASC, DESC or ','");
-            skipSpace();
-        }
-        keys.push_back(key);
-        if (i >= text.size()) break;
-        if (text[i] != ',') fail(i, "','");
-        ++i;
-    }
-    return keys;
-}
-
-// One sort key of one row, taken out once so the sort compares plain data.
-struct SortCell {
-    int rank = 0;  // Null, number, text: the order of OrderCompare
-    bool isInt = true;
-    std::int64_t i = 0;
-    double d = 0;
-    std::string text;  // TextSortKey
-};
-
-SortCell CellOf(const Value& v) {
-    SortCell c;
-    if (const auto* n = std::get_if<std::int64_t>(&v)) {
-        c.rank = 1;
-        c.i = *n;
-    } else if (const auto* x = std::get_if<double>(&v)) {
-        c.rank = 1;
-        c.isInt = false;
-        c.d = *x;
-    } else if (const auto* t = std::get_if<std::string>(&v)) {
-        c.rank = 2;
-        c.text = TextSortKey(*t);
-    }
-    return c;
-}
-
-int CompareCells(const SortCell& a, const SortCell& b) {
-    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
-    if (a.rank == 1) {
-        if (a.isInt && b.isInt) return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
-        const long double x = a.isInt ? static_cast<long double>(a.i) : a.d;
-        const long double y = b.isInt ? static_cast<long double>(b.i) : b.d;
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (a.rank == 2) return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
-    return 0;
-}
-
-// Stable: rows with equal keys keep the order of the source set.
-void SortRows(std::vector<RowPtr>& rows, const std::vector<SortKey>& keys) {
-    const std::size_t n = rows.size();
-    std::vector<std::uint32_t> order(n);
-    for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::uint32_t>(k);
-    static const Value kNull;
-    auto valueOf = [&](std::size_t r, int col) -> const Value& {
-        const auto& vals = rows[r]->values;
-        return static_cast<std::size_t>(col) < vals.size() ? vals[col] : kNull;
-    };
-    bool wholeNumbers = keys.size() == 1;
-    for (std::size_t r = 0; r < n && wholeNumbers; ++r)
-        wholeNumbers = std::holds_alternative<std::int64_t>(valueOf(r, keys[0].column));
-    if (wholeNumbers) {
-        // The program's own sort (one whole-number key): plain integers, ties by position.
-        std::vector<std::int64_t> key(n);
-        for (std::size_t r = 0; r < n; ++r) key[r] = std::get<std::int64_t>(valueOf(r, keys[0].column));
-        const bool desc = keys[0].desc;
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            if (key[a] != key[b]) return desc ? key[a] > key[b] : key[a] < key[b];
-            return a < b;
-        });
-    } else {
-        std::vector<SortCell> cells(n * keys.size());
-        for (std::size_t r = 0; r < n; ++r)
-            for (std::size_t k = 0; k < keys.size(); ++k)
-                cells[r * keys.size() + k] = CellOf(valueOf(r, keys[k].column));
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                const int c = CompareCells(cells[a * keys.size() + k], cells[b * keys.size() + k]);
-                if (c != 0) return keys[k].desc ? c > 0 : c < 0;
-            }
-            return a < b;
-        });
-    }
-    std::vector<RowPtr> sorted;
-    sorted.reserve(n);
-    for (auto k : order) sorted.push_back(std::move(rows[k]));
-    rows = std::move(sorted);
 }
 
 }  // namespace
@@ -207,8 +76,7 @@ void Recordset::Impl::Compact() {
 }
 
 int Recordset::Impl::FieldOrThrow(const std::string& name) const {
-    for (std::size_t c = 0; c < table->columns.size(); ++c)
-        if (engine::SameName(table->columns[c], name)) return static_cast<int>(c);
+    if (const int c = engine::FindColumn(table->columns, name); c >= 0) return c;
     throw DbError(DbError::Code::UnknownField,
                   "Unknown field name: '" + name + "' (table " + table->name + ")");
 }
@@ -237,9 +105,7 @@ const std::string& Recordset::TableName() const { return impl_->table->name; }
 const std::vector<std::string>& Recordset::FieldNames() const { return impl_->table->columns; }
 
 int Recordset::FieldIndex(const std::string& name) const {
-    for (std::size_t c = 0; c < impl_->table->columns.size(); ++c)
-        if (engine::SameName(impl_->table->columns[c], name)) return static_cast<int>(c);
-    return -1;
+    return engine::FindColumn(impl_->table->columns, name);
 }
 
 bool Recordset::Bof() const { return impl_->bof; }
@@ -417,8 +283,9 @@ void Recordset::Seek(const std::string& op, const Value& key) {
             const bool numbers = !std::holds_alternative<std::string>((*sample)->values[col]);
             double d;
             if (numbers && std::holds_alternative<std::string>(k) && AsNumber(k, d)) {
-                const auto asInt = static_cast<std::int64_t>(d);
-                if (static_cast<double>(asInt) == d) k = asInt;
+                // Whole only within the 64-bit range: converting anything beyond is undefined.
+                constexpr double kTwo63 = 9223372036854775808.0;
+                if (d >= -kTwo63 && d < kTwo63 && d == std::trunc(d)) k = static_cast<std::int64_t>(d);
                 else k = d;
             } else if (!numbers && !IsNull(k) && !std::holds_alternative<std::string>(k)) {
                 k = ToText(k);
@@ -483,7 +350,7 @@ std::unique_ptr<Recordset> Recordset::CreateSnapshot() const {
         for (const auto& r : m.rows)
             if (r) out.push_back(r);
     }
-    if (!Sort.empty()) SortRows(out, ParseSort(Sort, m));
+    if (!Sort.empty()) SortRows(out, ParseSort(Sort, m.table->columns, m.table->name));
     auto impl = std::make_unique<Impl>(m.db, Kind::Snapshot, true, m.table, std::move(out));
     impl->version = m.version;
     return std::make_unique<Recordset>(std::move(impl));

@@ -1,13 +1,36 @@
 #include "data/shuffle.h"
 
 #include <cstdint>
+#include <string>
 
 #include "data/database.h"
+#include "data/db_state.h"
 #include "data/recordset.h"
+#include "data/schema.h"
 
 namespace qz {
+namespace {
+
+// A table set whose current index orders by sorrend2 moves each record as its key changes,
+// so a walk over it would skip some records and meet others twice.
+void RefuseOrderMovingUnderTheWalk(Recordset& items) {
+    if (items.GetKind() != Recordset::Kind::Table || items.Index().empty()) return;
+    const auto table = items.GetDatabase()->Internal().LoadTable(items.TableName());
+    const int key = engine::FindColumn(table->columns, "sorrend2");
+    for (const auto& ix : table->indexes) {
+        if (!engine::SameName(ix.name, items.Index())) continue;
+        for (int c : ix.columns)
+            if (c == key)
+                throw DbError(DbError::Code::InvalidOperation,
+                              "The order cannot be changed through a table record set whose "
+                              "index " + ix.name + " follows sorrend2");
+    }
+}
+
+}  // namespace
 
 bool ShuffleOrder(Recordset& items, const std::function<double()>& draw) {
+    RefuseOrderMovingUnderTheWalk(items);
     auto db = items.GetDatabase();
     // One transaction: a failure or a kill half-way leaves every order key as it was.
     db->BeginTrans();
@@ -19,6 +42,13 @@ bool ShuffleOrder(Recordset& items, const std::function<double()>& draw) {
             db->Rollback();
             return false;
         }
+        // More items than keys on either side of 1500: some would find no free key.
+        if (items.RecordCount() > schema::kMaxItems)
+            throw DbError(DbError::Code::InvalidOperation,
+                          "The database '" + db->Path() + "' holds " +
+                              std::to_string(items.RecordCount()) + " items, more than the " +
+                              std::to_string(schema::kMaxItems) +
+                              " whose order can be changed");
         items.MoveFirst();
         while (!items.Eof()) {
             const int drawn = static_cast<int>(3000 * draw() + 1);
@@ -39,7 +69,12 @@ bool ShuffleOrder(Recordset& items, const std::function<double()>& draw) {
         }
         db->CommitTrans();
     } catch (...) {
-        if (db->InTransaction()) db->Rollback();
+        // The first failure is the one to report; a failing rollback leaves the journal,
+        // which the next open rolls back.
+        try {
+            if (db->InTransaction()) db->Rollback();
+        } catch (const DbError&) {
+        }
         throw;
     }
     return true;

@@ -16,4 +16,11 @@ std::string ToText(const Value& v) {
     return {};
 }
 
+int CompareNumbers(const Number& a, const Number& b) {
+    if (a.isInt && b.isInt) return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+    const long double x = a.isInt ? static_cast<long double>(a.i) : a.d;
+    const long double y = b.isInt ? static_cast<long double>(b.i) : b.d;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
 }  // namespace qz

@@ -1,0 +1,201 @@
+#include "data/bank_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "data/db_state.h"
+#include "data/schema.h"
+
+namespace qz {
+namespace {
+
+[[noreturn]] void Refuse(DbError::Code code, const std::string& problem) {
+    throw DbError(code, problem);
+}
+
+// Steps a statement that was prepared (and bound) by the caller; rows go to `row`.
+template <class F>
+void EachRow(Database::State& s, sqlite3_stmt* st, F&& row) {
+    struct Reset {
+        sqlite3_stmt* st;
+        ~Reset() {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    } reset{st};
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+    if (rc != SQLITE_DONE) s.Fail(rc, "cannot be read");
+}
+
+void BindName(Database::State& s, sqlite3_stmt* st, const std::string& name) {
+    const int rc = sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) s.Fail(rc, "cannot be read");
+}
+
+std::string Text(sqlite3_stmt* st, int i) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return p ? p : "";
+}
+
+// `PRAGMA integrity_check` compares every index with its table's rows (quick_check does
+// not): a flipped byte in an index page is found here, before anything is written.
+void CheckIntegrity(Database::State& s) {
+    std::string verdict;
+    EachRow(s, s.Prepare("PRAGMA integrity_check(5)"), [&](sqlite3_stmt* st) {
+        if (!verdict.empty()) verdict += "; ";
+        verdict += Text(st, 0);
+    });
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    if (verdict != "ok")
+        Refuse(DbError::Code::NotADatabase, "the file is damaged (" + verdict + ")");
+}
+
+struct Column {
+    std::string_view name;
+    char affinity;  // as kCreateSql declares it
+};
+
+struct UniqueIndex {
+    std::string_view name;
+    std::string_view column;
+};
+
+struct TableRule {
+    std::string_view name;
+    std::vector<Column> columns;
+    std::vector<UniqueIndex> indexes;
+};
+
+const std::vector<TableRule>& Rules() {
+    static const std::vector<TableRule> rules = [] {
+        TableRule items{"test1", {}, {{"sorszam", "sorszam"}, {"sorrend", "sorrend2"}}};
+        for (auto f : schema::kItemFields) {
+            const bool whole = f == "sorszam" || f == "sorrend2" || f == "szint";
+            items.columns.push_back({f, whole ? 'i' : 't'});
+        }
+        TableRule failed{"hiba1", {}, {}};
+        for (auto f : schema::kFailedFields) failed.columns.push_back({f, 't'});
+        return std::vector<TableRule>{items, failed};
+    }();
+    return rules;
+}
+
+const char* AffinityName(char a) {
+    switch (a) {
+        case 'i': return "INTEGER";
+        case 't': return "TEXT";
+        case 'r': return "REAL";
+        case 'n': return "NUMERIC";
+        default: return "no type";
+    }
+}
+
+void CheckTableExists(Database::State& s, const TableRule& rule) {
+    sqlite3_stmt* st = s.Prepare(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    const std::string table(rule.name);
+    BindName(s, st, table);
+    bool found = false;
+    EachRow(s, st, [&](sqlite3_stmt* row) { found = sqlite3_column_int(row, 0) > 0; });
+    if (!found) Refuse(DbError::Code::MissingTable, "it has no table " + table);
+}
+
+void CheckTable(Database::State& s, const TableRule& rule) {
+    const std::string table(rule.name);
+    struct Declared {
+        std::string name;
+        char affinity;
+    };
+    std::vector<Declared> declared;
+    sqlite3_stmt* info = s.Prepare("SELECT name, type FROM pragma_table_info(?1)");
+    BindName(s, info, table);
+    EachRow(s, info, [&](sqlite3_stmt* st) {
+        const std::string type = Text(st, 1);
+        declared.push_back({Text(st, 0), Affinity(type.c_str())});
+    });
+    if (declared.empty())
+        Refuse(DbError::Code::MissingTable, "it has no table " + table);
+
+    std::vector<std::string> names;
+    for (const auto& d : declared) names.push_back(d.name);
+    for (const Column& c : rule.columns) {
+        const int at = engine::FindColumn(names, c.name);
+        if (at < 0)
+            Refuse(DbError::Code::WrongSchema,
+                   "the table " + table + " has no column " + std::string(c.name));
+        if (declared[at].affinity != c.affinity)
+            Refuse(DbError::Code::WrongSchema,
+                   "the column " + table + "." + std::string(c.name) + " is of type " +
+                       AffinityName(declared[at].affinity) + ", not " +
+                       AffinityName(c.affinity));
+    }
+
+    // name -> (unique and whole, its columns)
+    struct Index {
+        std::string name;
+        bool usable;
+        std::vector<std::string> columns;
+    };
+    std::vector<Index> indexes;
+    sqlite3_stmt* list = s.Prepare("SELECT name, \"unique\", partial FROM pragma_index_list(?1)");
+    BindName(s, list, table);
+    EachRow(s, list, [&](sqlite3_stmt* st) {
+        indexes.push_back({Text(st, 0),
+                           sqlite3_column_int(st, 1) == 1 && sqlite3_column_int(st, 2) == 0,
+                           {}});
+    });
+    sqlite3_stmt* cols = s.Prepare("SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
+    for (auto& ix : indexes) {
+        BindName(s, cols, ix.name);
+        EachRow(s, cols, [&](sqlite3_stmt* st) { ix.columns.push_back(Text(st, 0)); });
+    }
+    for (const UniqueIndex& want : rule.indexes) {
+        const std::string what = "a unique index " + std::string(want.name) + " on " + table +
+                                 "(" + std::string(want.column) + ")";
+        auto it = std::find_if(indexes.begin(), indexes.end(),
+                               [&](const Index& ix) { return engine::SameName(ix.name, want.name); });
+        // Only an index that covers the whole table and exactly this column keeps the
+        // column's values unique.
+        const bool right = it != indexes.end() && it->usable && it->columns.size() == 1 &&
+                           engine::SameName(it->columns.front(), want.column);
+        if (!right) Refuse(DbError::Code::WrongSchema, "it lacks " + what);
+    }
+}
+
+void CheckItemCount(Database::State& s) {
+    std::int64_t n = 0;
+    EachRow(s, s.Prepare("SELECT count(*) FROM test1"),
+            [&](sqlite3_stmt* st) { n = sqlite3_column_int64(st, 0); });
+    if (n > schema::kMaxItems)
+        Refuse(DbError::Code::WrongSchema,
+               "it holds " + std::to_string(n) + " items, more than the " +
+                   std::to_string(schema::kMaxItems) + " a database may hold");
+}
+
+}  // namespace
+
+char Affinity(const char* declared) {
+    std::string t = declared ? declared : "";
+    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (t.find("INT") != std::string::npos) return 'i';
+    if (t.find("CHAR") != std::string::npos || t.find("CLOB") != std::string::npos ||
+        t.find("TEXT") != std::string::npos)
+        return 't';
+    if (t.empty() || t.find("BLOB") != std::string::npos) return 'b';
+    if (t.find("REAL") != std::string::npos || t.find("FLOA") != std::string::npos ||
+        t.find("DOUB") != std::string::npos)
+        return 'r';
+    return 'n';
+}
+
+void CheckBank(Database::State& s) {
+    CheckIntegrity(s);
+    for (const TableRule& rule : Rules()) CheckTableExists(s, rule);
+    for (const TableRule& rule : Rules()) CheckTable(s, rule);
+    CheckItemCount(s);
+}
+
+}  // namespace qz

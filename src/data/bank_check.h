@@ -1,0 +1,18 @@
+#pragma once
+// Inside the data layer only: what a file must be before the program relies on it.
+#include "data/database.h"
+
+namespace qz {
+
+// Runs inside a read transaction on a freshly opened connection. Throws DbError with the
+// problem (the caller adds the path): the file is damaged (integrity check, indexes against
+// rows included), test1 or hiba1 is missing, a column the program reads or writes is missing
+// or of another type, a unique index the program relies on is missing or not unique, or
+// test1 holds more than schema::kMaxItems items. Other tables and columns are allowed.
+void CheckBank(Database::State& s);
+
+// SQLite's type affinity of a declared column type: 'i' integer, 't' text, 'r' real,
+// 'n' numeric, 'b' none.
+char Affinity(const char* declared);
+
+}  // namespace qz

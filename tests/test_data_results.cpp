@@ -92,6 +92,26 @@ TEST(Results, AReadOnlyBankRefusesWithItsPathAndStaysAsItWas) {
     ::chmod(tmp.Path().c_str(), 0644);
 }
 
+TEST(Results, AResultsTableOfAnotherShapeIsRefusedAtOpenWithItsFile) {
+    TempDb tmp({Item(1, 10)});
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(tmp.Path().c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE results; CREATE TABLE results (ended TEXT, score REAL)", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    try {
+        Database::Open(tmp.Path());
+        ADD_FAILURE() << "a results table without its columns was accepted";
+    } catch (const DbError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(tmp.Path()), std::string::npos) << what;
+        EXPECT_NE(what.find("results"), std::string::npos) << what;
+    }
+}
+
 TEST(Results, TopicsColumnRoundTripsAndSkipsWhatItCannotRead) {
     const std::vector<TopicTally> topics = {{0, 2, 4}, {17, 0, 1}};
     const auto back = DecodeTopics(EncodeTopics(topics));

@@ -67,6 +67,7 @@ struct TableRule {
     std::string_view name;
     std::vector<Column> columns;
     std::vector<UniqueIndex> indexes;
+    bool optional = false;  // checked only when the bank has it
 };
 
 const std::vector<TableRule>& Rules() {
@@ -78,7 +79,11 @@ const std::vector<TableRule>& Rules() {
         }
         TableRule failed{"hiba1", {}, {}};
         for (auto f : schema::kFailedFields) failed.columns.push_back({f, 't'});
-        return std::vector<TableRule>{items, failed};
+        // The test results come with the first result: a bank made before them is valid.
+        TableRule results{"results", {}, {}, true};
+        for (auto f : schema::kResultFields)
+            results.columns.push_back({f, f == "ended" || f == "topics" ? 't' : 'i'});
+        return std::vector<TableRule>{items, failed, results};
     }();
     return rules;
 }
@@ -93,14 +98,19 @@ const char* AffinityName(char a) {
     }
 }
 
-void CheckTableExists(Database::State& s, const TableRule& rule) {
+bool HasTable(Database::State& s, const TableRule& rule) {
     sqlite3_stmt* st = s.Prepare(
         "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
     const std::string table(rule.name);
     BindName(s, st, table);
     bool found = false;
     EachRow(s, st, [&](sqlite3_stmt* row) { found = sqlite3_column_int(row, 0) > 0; });
-    if (!found) Refuse(DbError::Code::MissingTable, "it has no table " + table);
+    return found;
+}
+
+void CheckTableExists(Database::State& s, const TableRule& rule) {
+    if (!rule.optional && !HasTable(s, rule))
+        Refuse(DbError::Code::MissingTable, "it has no table " + std::string(rule.name));
 }
 
 void CheckTable(Database::State& s, const TableRule& rule) {
@@ -194,7 +204,8 @@ char Affinity(const char* declared) {
 void CheckBank(Database::State& s) {
     CheckIntegrity(s);
     for (const TableRule& rule : Rules()) CheckTableExists(s, rule);
-    for (const TableRule& rule : Rules()) CheckTable(s, rule);
+    for (const TableRule& rule : Rules())
+        if (!rule.optional || HasTable(s, rule)) CheckTable(s, rule);
     CheckItemCount(s);
 }
 

@@ -47,6 +47,9 @@ CREATE TABLE hiba1 (
 );
 )sql";
 
+inline constexpr std::array<std::string_view, 8> kResultFields = {
+    "ended", "sentences", "delay_ms", "start_point", "sequential", "right_answers", "items", "topics"};
+
 // The learner's test results: not needed for a bank to be valid, made with the first result.
 inline constexpr std::string_view kCreateResultsSql = R"sql(
 CREATE TABLE IF NOT EXISTS results (

@@ -1,5 +1,6 @@
 // The test window's look: every control with its place and size in twips, colours and font,
 // and whether it is visible at load.
+#include "items/item_design.h"
 #include "test/sptest.h"
 
 namespace qz {
@@ -44,20 +45,16 @@ void SptestWindow::Build(FormBuilder& b) {
     c.Label22 = &b.AddLabel("Label22", "", 120, 360, 615, 495).Fore(0xFFFFFF).Back(0x404080).Centred()
                      .Size(13.5).Hidden();
     c.Label11 = &b.AddLabel("Label11", ".", 720, 600, 135, 255).Transparent().Fore(0xFFFFFF).Hidden();
-    c.Label13 = &b.AddLabel("Label13", "", 840, 480, 8655, 735).Back(0xFFFFFF).Boxed().Wrap()
-                     .Font("Times New Roman", 12).Literal().Hidden();
-    c.Label14 = &b.AddLabel("Label14", "", 600, 1440, 4095, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Literal().Hidden();
-    c.Label12 = &b.AddLabel("Label12", "", 600, 2160, 4095, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Literal().Hidden();
-    c.Label15 = &b.AddLabel("Label15", "", 5280, 1440, 4215, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Literal().Hidden();
-    c.Label16 = &b.AddLabel("Label16", "", 5280, 2160, 4215, 375).Back(0xFFFFFF).Boxed()
-                     .Font("Times New Roman", 12).Literal().Hidden();
-    c.Label1 = &b.AddLabel("Label1", "A", 120, 1440, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
-    c.Label2 = &b.AddLabel("Label2", "B", 120, 2160, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
-    c.Label3 = &b.AddLabel("Label3", "C", 4800, 1440, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
-    c.Label4 = &b.AddLabel("Label4", "D", 4800, 2160, 375, 375).Fore(0xFFFFFF).Back(0x404080).Centred().Hidden();
+    const BoxedItem item = AddBoxedItem(b);
+    c.Label13 = item.Label13;
+    c.Label14 = item.Label14;
+    c.Label12 = item.Label12;
+    c.Label15 = item.Label15;
+    c.Label16 = item.Label16;
+    c.Label1 = item.letters[0];
+    c.Label2 = item.letters[1];
+    c.Label3 = item.letters[2];
+    c.Label4 = item.letters[3];
 
     c.Frame3D1 = &b.AddFrame3D("Frame3D1", 3840, 3480, 2655, 1350).Hidden();
     QWidget* f = c.Frame3D1;

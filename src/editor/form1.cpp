@@ -150,37 +150,38 @@ void Form1Window::ShowBoxes() {
     }
 }
 
+// The value a box holds for its field: Null when empty. Throws DbError for a number box
+// whose text is no whole number in the field's range.
+Value Form1Window::BoxValue(const Bound& b) {
+    if (b.box->text().isEmpty()) return Value{};
+    if (!b.number) return Value(b.box->text().toStdString());
+    const QString text = b.box->text().trimmed();
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    const bool serial = std::string_view(b.field) == "sorszam";
+    if (!ok || n < (serial ? 1 : -32768) || n > 32767)
+        throw DbError(DbError::Code::InvalidOperation,
+                      "\"" + text.toStdString() + "\" does not fit the field " + b.field + ": it takes " +
+                          (serial ? "a whole number from 1 to 32767." : "a whole number."));
+    return Value(static_cast<std::int64_t>(n));
+}
+
 void Form1Window::TakeTyped() {
     Recordset& rs = Items();
-    std::vector<std::pair<const char*, Value>> values;
-    for (const Bound& b : boxes_) {
-        if (!b.edited) continue;
-        const QString text = b.box->text().trimmed();
-        Value value;  // an empty box stores Null
-        if (!b.number) {
-            if (!b.box->text().isEmpty()) value = b.box->text().toStdString();
-            values.emplace_back(b.field, std::move(value));
-            continue;
+    bool any = false;
+    // Every typed value is checked before the record goes into edit mode.
+    for (const Bound& b : boxes_)
+        if (b.edited) {
+            BoxValue(b);
+            any = true;
         }
-        bool ok = false;
-        const int n = text.toInt(&ok);
-        const bool serial = std::string_view(b.field) == "sorszam";
-        if (text.isEmpty()) {
-            values.emplace_back(b.field, std::move(value));
-        } else if (!ok || n < (serial ? 1 : -32768) || n > 32767) {
-            throw DbError(DbError::Code::InvalidOperation,
-                          "\"" + text.toStdString() + "\" does not fit the field " + b.field + ": it takes " +
-                              (serial ? "a whole number from 1 to 32767." : "a whole number."));
-        } else {
-            values.emplace_back(b.field, Value(static_cast<std::int64_t>(n)));
-        }
-    }
-    if (values.empty()) return;
+    if (!any) return;
     if (rs.GetEditMode() == Recordset::EditMode::None) {
         if (!rs.HasCurrent()) return;  // nothing shown to write into
         rs.Edit();
     }
-    for (const auto& [field, value] : values) rs.SetField(field, value);
+    for (const Bound& b : boxes_)
+        if (b.edited) rs.SetField(b.field, BoxValue(b));
 }
 
 void Form1Window::Store() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/value.h"
 #include "items/task_window.h"
 #include "platform/data_link.h"
 
@@ -116,6 +117,7 @@ private:
     // What was typed goes into the record (into edit mode when needed). Throws DbError for a
     // value that does not fit its field; the record then keeps what was typed.
     void TakeTyped();
+    static Value BoxValue(const Bound& b);
     // Stores what was typed and a pending new record.
     void Store();
     // The first step of moves, Close and the Tasks items.

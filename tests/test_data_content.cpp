@@ -40,6 +40,7 @@ TEST_F(Content, RightLetterIsACapital) { Expect(rules::CheckRightLetter); }
 TEST_F(Content, SolutionTextNamesTheRightChoice) { Expect(rules::CheckSolutionText); }
 TEST_F(Content, TextsAreUtf8) { Expect(rules::CheckEncoding); }
 TEST_F(Content, NoSentenceTwice) { Expect(rules::CheckDuplicateSentences); }
+TEST_F(Content, NoPointTrainedTwiceInNearlyTheSameSentence) { Expect(rules::CheckNearDuplicates); }
 TEST_F(Content, RightLettersAreSpreadEvenly) { Expect(rules::CheckLetterSpread); }
 TEST_F(Content, VerbItemsOfferAtMostOnePersonOnlyWrongChoice) { Expect(rules::CheckPersonOnlyChoices); }
 
@@ -183,6 +184,36 @@ TEST(ContentRules, CatchThinCollections) {
                                        Good(4, 4, "B")};
     const Violations spread = rules::CheckLetterSpread(skewed);
     EXPECT_EQ(spread.size(), 3u) << rules::Join(spread);
+}
+
+// Names, numbers and a word or two do not make a new item; another construction does. Items
+// with different keys never count as copies.
+TEST(ContentRules, NearDuplicatesAreToldFromNewPoints) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* secondKey;
+        bool near;
+    } cases[] = {
+        {"Ayer Marta _____ al cine con sus primos.", "Ayer Íñigo _____ al cine con sus 3 primos.", "fue", true},
+        {"El lunes _____ al médico.", "El martes _____ al dentista.", "fue", true},
+        {"¿Ya _____ la carta? Sí, ayer.", "Ya _____ la carta, ayer.", "fue", true},
+        {"Ayer Marta _____ al cine.", "Ayer Marta _____ a la playa con Ana.", "fue", false},
+        {"Ayer Marta _____ al cine.", "Ayer Marta _____ al cine.", "iba", false},
+        {"Pedro _____ al cine.", "Luego Pedro dijo que _____ al cine sin nosotros.", "fue", false},
+    };
+    for (const auto& c : cases) {
+        ContentItem one = Good(1, 1, "A"), two = Good(2, 2, "A");
+        one.mondat = c.first;
+        two.mondat = c.second;
+        one.a = "fue";
+        two.a = c.secondKey;
+        one.file = two.file = "hand.txt";
+        two.line = 2;
+        const Violations v = rules::CheckNearDuplicates({one, two});
+        EXPECT_EQ(!v.empty(), c.near) << c.first << " / " << c.second << rules::Join(v);
+        if (!v.empty()) EXPECT_EQ(v.front().rfind("hand.txt:2 (", 0), 0u) << rules::Join(v);
+    }
 }
 
 TEST(ContentRules, PersonOnlyDifferencesAreToldFromOtherForms) {

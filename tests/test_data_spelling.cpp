@@ -20,7 +20,7 @@ namespace {
 const char* const kAff = "/usr/share/hunspell/es_ES.aff";
 const char* const kDic = "/usr/share/hunspell/es_ES.dic";
 // Not *.txt: the content reader takes every *.txt in the folder for items.
-const std::string kAcceptedFile = std::string(QUIZORA_CONTENT_DIR) + "/accepted-words.list";
+const std::string kAcceptedFile = rules::ContentDir() + "/accepted-words.list";
 
 // A letter of a word: ASCII letters and the Latin-1 letters (á é í ó ú ü ñ and their
 // capitals among them), so that a foreign word is reported whole rather than in pieces.

@@ -3,6 +3,8 @@
 // finds enough items. Each rule returns every violation it finds, one readable line each, so
 // that a teacher sees all broken items at once.
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -374,6 +376,89 @@ inline Violations CheckDuplicateSentences(const std::vector<ContentItem>& items)
     return v;
 }
 
+// --- near-duplicates ----------------------------------------------------------------------------
+
+// A sentence as the words that carry its point: lower case, without punctuation, every number
+// "#" and every capitalised word inside a sentence (a name) "N". Two sentences that differ only
+// in names and numbers then read the same.
+inline std::vector<std::string> PointWords(const std::string& mondat) {
+    std::vector<std::string> out;
+    std::string word;
+    bool sentenceStart = true;
+    auto flush = [&] {
+        if (word.empty()) return;
+        const auto c0 = static_cast<unsigned char>(word[0]);
+        const bool capital = (c0 >= 'A' && c0 <= 'Z') ||
+                             (c0 == 0xC3 && word.size() > 1 && static_cast<unsigned char>(word[1]) >= 0x80 &&
+                              static_cast<unsigned char>(word[1]) <= 0x9E);
+        const bool number = word.find_first_not_of("0123456789") == std::string::npos;
+        out.push_back(number ? "#" : capital && !sentenceStart ? "N" : Lower(word));
+        sentenceStart = false;
+        word.clear();
+    };
+    for (std::size_t i = 0; i < mondat.size(); ++i) {
+        const auto c = static_cast<unsigned char>(mondat[i]);
+        const auto next = i + 1 < mondat.size() ? static_cast<unsigned char>(mondat[i + 1]) : 0;
+        if (c == 0xC2 && (next == 0xA1 || next == 0xBF || next == 0xAB || next == 0xBB)) {  // ¡ ¿ « »
+            flush();
+            ++i;
+        } else if (c == 0xE2) {  // dashes, quotes, ellipsis
+            flush();
+            i += 2;
+        } else if (c >= 0x80 || std::isalnum(c) || c == '_') {
+            word += static_cast<char>(c);
+        } else {
+            flush();
+            if (c == '.' || c == '?' || c == '!' || c == ':') sentenceStart = true;
+        }
+    }
+    flush();
+    return out;
+}
+
+// Words to insert, delete or replace to turn one sentence into the other.
+inline std::size_t WordDistance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Two items with the same right choice whose sentences differ, after names and numbers, in at
+// most kNearWords words train one point twice: the second gives a learner nothing new.
+inline constexpr std::size_t kNearWords = 2;
+
+inline Violations CheckNearDuplicates(const std::vector<ContentItem>& items) {
+    Violations v;
+    std::map<std::string, std::vector<const ContentItem*>> byKey;
+    for (const auto& it : items) {
+        if (it.felelet2.size() != 1 || it.felelet2[0] < 'A' || it.felelet2[0] > 'D') continue;
+        const std::string* choices[4] = {&it.a, &it.b, &it.c, &it.d};
+        byKey[Folded(*choices[it.felelet2[0] - 'A'])].push_back(&it);
+    }
+    for (const auto& [key, group] : byKey) {
+        std::vector<std::vector<std::string>> words;
+        for (const ContentItem* it : group) words.push_back(PointWords(it->mondat));
+        for (std::size_t i = 0; i < group.size(); ++i)
+            for (std::size_t j = i + 1; j < group.size(); ++j) {
+                const std::size_t d = WordDistance(words[i], words[j]);
+                if (d <= kNearWords)
+                    v.push_back(Where(*group[j]) + ": near-duplicate of " + Where(*group[i]) + " (key \"" +
+                                key + "\", " + std::to_string(d) + " words apart): \"" + group[j]->mondat +
+                                "\" / \"" + group[i]->mondat + "\"");
+            }
+    }
+    return v;
+}
+
 // A learner who always picks the same letter must not score well.
 inline Violations CheckLetterSpread(const std::vector<ContentItem>& items) {
     Violations v;
@@ -530,12 +615,19 @@ struct Content {
     std::string error;  // the reader's message when a line is malformed
 };
 
+// The folder checked: content/ of this checkout, or QUIZORA_CONTENT_DIR from the environment,
+// so that a teacher's draft folder can be checked with a built test program.
+inline std::string ContentDir() {
+    const char* dir = std::getenv("QUIZORA_CONTENT_DIR");
+    return dir && *dir ? dir : QUIZORA_CONTENT_DIR;
+}
+
 // content/ read once per test program.
 inline const Content& LoadContent() {
     static const Content content = [] {
         Content c;
         try {
-            c.items = ReadContentFolder(QUIZORA_CONTENT_DIR);
+            c.items = ReadContentFolder(ContentDir());
         } catch (const std::exception& e) {
             c.error = e.what();
         }

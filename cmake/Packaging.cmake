@@ -8,11 +8,14 @@ set(CPACK_PACKAGE_NAME quizora-espanol)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quizora Español developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "trainer for Spanish grammar with multiple-choice items")
+# Lines under 80 characters, as Debian's tools show them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Quizora Español puts Spanish sentences with a gap and four fillers to the learner, in "
-    "practice (marked at once) or in a test (scored at the end, with a review of the failed "
-    "items). The user interface speaks English, Hungarian, Spanish and French. Each user keeps "
-    "their own bank of items under their home folder.")
+    "Quizora Español puts Spanish sentences with a gap and four fillers to the\n"
+    "learner, in practice (marked at once) or in a test (scored at the end, with a\n"
+    "review of the failed items). A progress view keeps the results of every test.\n"
+    "The user interface speaks English, Hungarian, Spanish and French. Each user\n"
+    "keeps their own bank of items under their home folder. Teachers can change the\n"
+    "items in the built-in editor and with the quizora-mkdb tool.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -12,7 +12,7 @@ build="${QUIZORA_BUILD_DIR:-$here/build}"
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libsqlite3-dev
           libgtest-dev libbenchmark-dev libhunspell-dev hunspell-es fonts-liberation fonts-dejavu-core
-          desktop-file-utils appstream dpkg-dev file)
+          desktop-file-utils appstream dpkg-dev file lintian reuse man-db)
 # CI's fuzz run of the condition parser builds with clang and links libFuzzer.
 packages+=(clang libclang-rt-14-dev)
 missing=()

@@ -1,5 +1,5 @@
 // The item text files as the builder reads them, the database built from them, and the
-// quizora_mkdb tool that writes it beside the program.
+// quizora-mkdb tool that writes it beside the program.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -214,14 +214,14 @@ TEST(Builder, TheShippedItemsBuild) {
               static_cast<long>(items.size()));
 }
 
-// ---- the quizora_mkdb tool -----------------------------------------------------------
+// ---- the quizora-mkdb tool -----------------------------------------------------------
 
 std::string Tool() {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return {};
     // The tool is built at the top of the build folder; the tests one folder below.
-    const auto tool = std::filesystem::path(self).parent_path().parent_path() / "quizora_mkdb";
+    const auto tool = std::filesystem::path(self).parent_path().parent_path() / "quizora-mkdb";
     return std::filesystem::exists(tool) ? tool.string() : std::string();
 }
 
@@ -243,7 +243,7 @@ ToolRun RunTool(const std::string& args) {
 }
 
 TEST(MkdbTool, BuildsOnlyWhenAbsentAndNeverOverwrites) {
-    if (Tool().empty()) GTEST_SKIP() << "quizora_mkdb is not beside the tests";
+    if (Tool().empty()) GTEST_SKIP() << "quizora-mkdb is not beside the tests";
     TempDir dir;
     const std::string content = dir.File("content");
     std::filesystem::create_directory(content);
@@ -274,7 +274,7 @@ TEST(MkdbTool, BuildsOnlyWhenAbsentAndNeverOverwrites) {
 }
 
 TEST(MkdbTool, AContentErrorNamesFileAndLineAndLeavesNoFile) {
-    if (Tool().empty()) GTEST_SKIP() << "quizora_mkdb is not beside the tests";
+    if (Tool().empty()) GTEST_SKIP() << "quizora-mkdb is not beside the tests";
     TempDir dir;
     const std::string content = dir.File("content");
     std::filesystem::create_directory(content);
@@ -286,7 +286,7 @@ TEST(MkdbTool, AContentErrorNamesFileAndLineAndLeavesNoFile) {
 }
 
 TEST(MkdbTool, ExportsABankIntoANewFolderOnly) {
-    if (Tool().empty()) GTEST_SKIP() << "quizora_mkdb is not beside the tests";
+    if (Tool().empty()) GTEST_SKIP() << "quizora-mkdb is not beside the tests";
     TempDir dir;
     const std::string content = dir.File("content");
     std::filesystem::create_directory(content);

@@ -3,6 +3,11 @@ app_id=org.quizora.QuizoraEspanol
 icon_sizes=(16 22 24 32 48 64 128 256 512)
 installed_files=(
   bin/quizora
+  bin/quizora-mkdb
+  share/man/man1/quizora.1.gz
+  share/man/man1/quizora-mkdb.1.gz
+  share/doc/quizora-espanol/copyright
+  share/doc/quizora-espanol/changelog.gz
   share/quizora-espanol/st_data.mdb
   "share/applications/$app_id.desktop"
   "share/metainfo/$app_id.metainfo.xml"

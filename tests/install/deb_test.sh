@@ -21,8 +21,8 @@ listing=$(dpkg-deb -c "$deb")
 for f in "${installed_files[@]}"; do
   grep -q " \./usr/$f\$" <<<"$listing" || fail "not in the package: /usr/$f"
 done
-grep -q '^-r--r--r-- .* \./usr/share/quizora-espanol/st_data.mdb$' <<<"$listing" ||
-  fail "the template is not read-only in the package"
+grep -q '^-rw-r--r-- .* \./usr/share/quizora-espanol/st_data.mdb$' <<<"$listing" ||
+  fail "the template's mode in the package is not 644"
 
 info=$(dpkg-deb -I "$deb")
 grep -q '^ Package: quizora-espanol$' <<<"$info" || fail "package name: $info"
@@ -32,4 +32,10 @@ for need in libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 qt6-qpa-plugins f
 done
 # Every line of the long description is one text line: a list separator means a mangled value.
 dpkg-deb -f "$deb" Description | grep -q ';' && fail "the description holds list separators"
+# Debian's own checker, when it is on the machine: no error and no warning.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 || fail "lintian: $(cat "$tmp/lintian.log")"
+  grep -E '^[EW]: ' "$tmp/lintian.log" && fail "lintian: $(cat "$tmp/lintian.log")"
+  echo "lintian: no error, no warning"
+fi
 echo "package $(basename "$deb"): files and dependencies as expected"

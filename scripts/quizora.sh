@@ -28,7 +28,9 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Release: no debug information, which neither the program nor its tests need; it saves a good
+# part of a first build.
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 if [ "$mode" = run ]; then
   # Only the program and its bank: the tests and benchmarks are built by "test".

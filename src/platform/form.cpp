@@ -81,8 +81,9 @@ void FormWindow::CentreOnScreen() {
         (static_cast<float>(screen.width()) - static_cast<float>(PixelsToTwips(outer.width()))) / 2.0f;
     const float top =
         (static_cast<float>(screen.height()) - static_cast<float>(PixelsToTwips(outer.height()))) / 2.0f;
-    // A top-level window's position is that of its frame.
-    move(Twips(static_cast<int>(std::lround(left))), Twips(static_cast<int>(std::lround(top))));
+    // A top-level window's position is that of its frame. One larger than the screen keeps
+    // its title bar and menu on it.
+    move(std::max(0, Twips(static_cast<int>(std::lround(left)))), std::max(0, Twips(static_cast<int>(std::lround(top)))));
 }
 
 void FormWindow::SetBackground() {
@@ -137,12 +138,17 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         key->modifiers() == Qt::NoModifier) {
         // Enter presses the focused button, or else the window's default button.
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible()) {
-            focused->click();
-            return true;
-        }
-        if (default_ && default_->isVisible() && default_->isEnabled()) {
-            default_->click();
+        QPushButton* button = nullptr;
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible())
+            button = focused;
+        else if (default_ && default_->isVisible() && default_->isEnabled())
+            button = default_;
+        // A held key repeats only on the button it first pressed: the focus handed on by that
+        // press (Restart at a test's end) must not be pressed by the repeats.
+        if (key->isAutoRepeat() && button != enterPressed_) return true;
+        enterPressed_ = button;
+        if (button) {
+            button->click();
             return true;
         }
     }

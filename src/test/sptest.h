@@ -105,9 +105,6 @@ public:
     void beg_Click(int i);            // the next test walks the items from this point
     void Form_KeyPress(QChar key) override;
 
-    // The whole per cent, a half going to the even neighbour.
-    static long RoundHalfEven(double value);
-
 protected:
     void Build(FormBuilder& b) override;
     void Form_Load() override;
@@ -129,6 +126,10 @@ private:
     // Opens the item table afresh and draws an item against `largest`.
     bool Draw(int largest, DrawPrecision precision);
     void LogFailure();
+    // Whether an item stands on screen to be judged: the current row of its source.
+    bool ItemOnDisplay() const;
+    // A message of the program's own, with the item's delay held while it is open.
+    void Say(const QString& text, int style);
     // The topic of the item on display goes into this test's tally.
     void Tally(bool right);
     // Keeps the evaluated test in the bank's results; a bank that cannot take it is said
@@ -138,7 +139,8 @@ private:
     Controls c;
     AnswerFrame answers_;
     ItemLabels item_;
-    bool logProblemShown_ = false;  // one message per test for a log that cannot be written
+    // One message per test for a log that cannot be written; the link is not offered then.
+    bool logProblemShown_ = false;
     int startPoint_ = -1;           // the starting point chosen for the next test
     TestResult running_;            // the set-up of the test under way and its tally
     std::map<int, TopicTally> tally_;

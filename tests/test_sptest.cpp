@@ -68,11 +68,23 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
-    // An Enter that the keyboard repeats while the key is held.
-    void HeldEnter() {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    // An Enter that the keyboard repeats while the key is held: marked as a repeat, or, as
+    // X often sends it, unmarked, as a release and a press at the same instant.
+    void HeldEnter(bool marked = true) {
+        if (marked) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+            QApplication::sendEvent(Focus(), &press);
+            return;
+        }
+        clock_ += 40;
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+        release.setTimestamp(clock_);
+        QApplication::sendEvent(Focus(), &release);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        press.setTimestamp(clock_);
         QApplication::sendEvent(Focus(), &press);
     }
+    ulong clock_ = 1000000;
     std::size_t StoredResults() { return LoadResults(*Database::Open(t->DatabaseFile(), true)).size(); }
 
     std::unique_ptr<TestProgram> t;
@@ -473,28 +485,30 @@ TEST_F(TestWindow, AnItemWithoutARightLetterIsJudgedAgainstItsOwnEmptyKey) {
 // Enter held on the last item: its first press ends the test, its repeats must not press
 // Restart, which takes the focus then. A fresh press does.
 TEST_F(TestWindow, EnterHeldOnTheLastItemLeavesTheScoreOnScreen) {
-    Open();
-    c().mnuNumeroItem[0]->trigger();
-    t->random.values = {0.0};  // serial 1 every time: "a" is right
-    c().Command3->click();
-    for (int i = 0; i < 19; ++i) {
+    for (const bool marked : {true, false}) {
+        Open();
+        c().mnuNumeroItem[0]->trigger();
+        t->random.values = {0.0};  // serial 1 every time: "a" is right
+        c().Command3->click();
+        for (int i = 0; i < 19; ++i) {
+            Key('a');
+            Enter();
+        }
+        ASSERT_EQ(g().ItemNumber, 20);
         Key('a');
         Enter();
-    }
-    ASSERT_EQ(g().ItemNumber, 20);
-    Key('a');
-    Enter();
-    ASSERT_EQ(Focus(), c().Command3);
-    for (int i = 0; i < 30; ++i) HeldEnter();
-    EXPECT_TRUE(c().Frame3D2->isVisible());
-    EXPECT_TRUE(c().Command3->isVisible());
-    EXPECT_EQ(c().Label18->Caption(), "20/20");
-    EXPECT_EQ(StoredResults(), 1u);
+        ASSERT_EQ(Focus(), c().Command3);
+        for (int i = 0; i < 30; ++i) HeldEnter(marked);
+        EXPECT_TRUE(c().Frame3D2->isVisible()) << marked;
+        EXPECT_TRUE(c().Command3->isVisible());
+        EXPECT_EQ(c().Label18->Caption(), "20/20");
+        EXPECT_EQ(StoredResults(), 1u);
 
-    Enter();  // a new press is the learner's: Restart
-    EXPECT_FALSE(c().Frame3D2->isVisible());
-    EXPECT_FALSE(c().Command3->isVisible());
-    EXPECT_EQ(g().ItemNumber, 1);
+        Enter();  // a new press is the learner's: Restart
+        EXPECT_FALSE(c().Frame3D2->isVisible());
+        EXPECT_FALSE(c().Command3->isVisible());
+        EXPECT_EQ(g().ItemNumber, 1);
+    }
 }
 
 // A held Enter still repeats the button it pressed first: Next, item after item.
@@ -507,6 +521,8 @@ TEST_F(TestWindow, EnterHeldOnNextKeepsPressingNext) {
     ASSERT_EQ(g().ItemNumber, 2);
     for (int i = 0; i < 3; ++i) HeldEnter();
     EXPECT_EQ(g().ItemNumber, 5);
+    for (int i = 0; i < 3; ++i) HeldEnter(false);
+    EXPECT_EQ(g().ItemNumber, 8);
 }
 
 // A log without its placeholder row (made by another tool) gets it back with the first

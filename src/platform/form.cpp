@@ -30,6 +30,21 @@ constexpr Qt::WindowFlags kNoControlBox =
 // frame that the design sizes assume.
 QMargins knownFrame(kBorderPx, kCaptionPx, kBorderPx, kBorderPx);
 
+// When Enter was last released, in the events' own milliseconds. Under X a held key repeats
+// as release-press pairs with one timestamp, often not marked as repeats.
+ulong lastEnterRelease = 0;
+constexpr ulong kRepeatGapMs = 20;  // no finger releases and presses again this fast
+
+bool IsEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier;
+}
+
+bool IsRepeat(const QKeyEvent* key) {
+    if (key->isAutoRepeat()) return true;
+    const ulong at = key->timestamp();
+    return at != 0 && lastEnterRelease != 0 && at >= lastEnterRelease && at - lastEnterRelease < kRepeatGapMs;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(Form* form)
@@ -125,6 +140,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         if (centred_ && FrameMargins() != centredWith_) CentreOnScreen();
         return false;
     }
+    if (event->type() == QEvent::KeyRelease && IsEnter(static_cast<QKeyEvent*>(event)))
+        lastEnterRelease = static_cast<QKeyEvent*>(event)->timestamp();
     if (event->type() != QEvent::KeyPress || !form_ || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     // A key passes the filter once for each widget on its way up: take it at its target only.
@@ -135,8 +152,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         form_->Form_KeyPress(key->text().front());
         if (!form_->IsLoaded()) return true;  // the handler closed the window
     }
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        key->modifiers() == Qt::NoModifier) {
+    if (IsEnter(key)) {
         // Enter presses the focused button, or else the window's default button.
         QPushButton* button = nullptr;
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible())
@@ -145,7 +161,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
             button = default_;
         // A held key repeats only on the button it first pressed: the focus handed on by that
         // press (Restart at a test's end) must not be pressed by the repeats.
-        if (key->isAutoRepeat() && button != enterPressed_) return true;
+        if (IsRepeat(key) && button != enterPressed_) return true;
         enterPressed_ = button;
         if (button) {
             button->click();

@@ -96,9 +96,8 @@ void FormWindow::CentreOnScreen() {
         (static_cast<float>(screen.width()) - static_cast<float>(PixelsToTwips(outer.width()))) / 2.0f;
     const float top =
         (static_cast<float>(screen.height()) - static_cast<float>(PixelsToTwips(outer.height()))) / 2.0f;
-    // A top-level window's position is that of its frame. One larger than the screen keeps
-    // its title bar and menu on it.
-    move(std::max(0, Twips(static_cast<int>(std::lround(left)))), std::max(0, Twips(static_cast<int>(std::lround(top)))));
+    // A top-level window's position is that of its frame.
+    move(Twips(static_cast<int>(std::lround(left))), Twips(static_cast<int>(std::lround(top))));
 }
 
 void FormWindow::SetBackground() {

@@ -398,6 +398,21 @@ TEST_F(TestWindow, EmptyItemTableStartsQuietlyAndJudgesNothing) {
     EXPECT_EQ(g().CorrectCount, 0);
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(StoredResults(), 0u);
+
+    // With a delay, the first tick finds nothing to time and stops.
+    c().mnuPractice->trigger();
+    TestProgram::Settle();
+    t->program->Spgyak().controls().mnuTest->trigger();
+    TestProgram::Settle();
+    ASSERT_TRUE(w().IsLoaded());
+    c().mnuTiempoItem[0]->trigger();
+    c().Command3->click();
+    ASSERT_TRUE(c().Timer1->isActive());
+    const std::size_t boxes = Boxes().size();  // the practice's word on its empty item set
+    w().Timer1_Timer();
+    EXPECT_FALSE(c().Timer1->isActive());
+    EXPECT_EQ(g().ItemNumber, 1);
+    EXPECT_EQ(Boxes().size(), boxes);
     c().mnuPractice->trigger();
     TestProgram::Settle();
     EXPECT_FALSE(w().IsLoaded());

@@ -167,8 +167,6 @@ void HibatstWindow::Command7_Click() {
 void HibatstWindow::ClearLog(bool report) {
     if (!c.Data1 || !c.Data1->IsOpen()) return;
     try {
-        // Every row logged until now, also those added while this window was hidden.
-        c.Data1->Refresh();
         EmptyFailedLog(c.Data1->GetRecordset());
     } catch (const DbError& e) {
         // Kept whole: the same items come up again in the next review.

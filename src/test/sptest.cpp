@@ -163,8 +163,11 @@ void SptestWindow::Next() {
     EndsQuietly([this] {
         Globals& g = P.globals;
         const bool sequential = c.Command2->isVisible();
-        // No item was shown (an empty table): there is nothing to judge, log or count.
-        if (!ItemOnDisplay()) return;
+        // No item was shown (an empty table): there is nothing to judge, log, count or time.
+        if (!ItemOnDisplay()) {
+            c.Timer1->stop();
+            return;
+        }
         if (c.Command5->isHidden() && g.SentenceCount == 0) c.Command5->show();
         if (c.Timer1->isActive()) c.Timer1->start();  // the next item gets the full delay
         judge();

@@ -216,6 +216,7 @@ void ProgressWindow::ShowTable() {
         for (int col = 0; col < 3; ++col) c.Table1->setItem(row, col, new QTableWidgetItem(cells[col]));
     }
     c.Table1->resizeColumnsToContents();
+    c.Table1->resizeRowsToContents();
 }
 
 void ProgressWindow::Command1_Click() { SwitchTo(P.Quizorasp()); }

@@ -286,9 +286,11 @@ TEST_F(TestWindow, ScoreRoundsHalvesToEvenAndAnUnroundedHundredHidesTheLink) {
         g().CorrectCount = rightCount - 1;
         Key('a');
         c().Command4->click();  // shows the Evaluation button, which ends it after one more
+        // Below 100 the last answer is the wrong one, logged as every wrong answer is.
+        const bool allRight = rightCount == items;
         g().ItemNumber = items;
-        g().CorrectCount = rightCount - 1;
-        Key('a');
+        g().CorrectCount = allRight ? rightCount - 1 : rightCount;
+        Key(allRight ? 'a' : 'b');
         c().Command5->click();
         EXPECT_EQ(c().Label18->Caption(), score);
         EXPECT_EQ(c().Label21->Caption(), percent);
@@ -472,6 +474,28 @@ TEST_F(TestWindow, TheDelayStandsStillUnderTheProgramsOwnMessage) {
     EXPECT_TRUE(c().Timer1->isActive());
     EXPECT_GT(c().Timer1->remainingTime(), 9000);
     EXPECT_EQ(g().ItemNumber, 2);  // only the item answered moved on
+    ::chmod(t->DatabaseFile().c_str(), 0644);
+}
+
+// A read-only bank that still holds failures of an earlier test: those can be reviewed, so
+// the link is offered although this test's could not be added.
+TEST_F(TestWindow, AReadOnlyBankOffersTheReviewOfWhatItsLogHolds) {
+    t = std::make_unique<TestProgram>(Items());
+    Sql("INSERT INTO hiba1 (hiba, mondat, a, b, c, d, felelet1, felelet2) "
+        "VALUES ('B', 'Frase 1 _____.', 'a1', 'b1', 'c1', 'd1', 'sol1', 'A')");
+    ASSERT_EQ(::chmod(t->DatabaseFile().c_str(), 0444), 0);
+    t->StartToMainMenu();
+    Quizorasp().controls().test->SetValue(true);
+    Quizorasp().ok_Click();
+    TestProgram::Settle();
+    t->random.values = std::deque<double>(10, 0.2);  // serial 2: "a" is wrong
+    c().Command3->click();
+    Key('a');
+    c().Command4->click();
+    c().Command5->click();
+    EXPECT_EQ(c().Label18->Caption(), "0/2");
+    EXPECT_TRUE(c().Label17->isVisible());
+    EXPECT_EQ(Log().size(), 1u);
     ::chmod(t->DatabaseFile().c_str(), 0644);
 }
 

@@ -207,6 +207,11 @@ bool SptestWindow::ItemOnDisplay() const {
     return false;
 }
 
+bool SptestWindow::LogHasItems() const {
+    // The placeholder is no item.
+    return c.Data2->IsOpen() && c.Data2->GetRecordset().RecordCount() > 1;
+}
+
 void SptestWindow::judge() {
     const bool right = answers_.IsRight();
     if (right)
@@ -324,8 +329,9 @@ void SptestWindow::evalu() {
     g.ScorePercent = PercentOf(g.CorrectCount, g.ItemNumber);
     c.Label18->SetCaption(QString("%1/%2").arg(g.CorrectCount).arg(g.ItemNumber));
     c.Label21->SetCaption(QString("%1%").arg(RoundHalfEven(g.ScorePercent)));
-    // Nothing to review when this test's failures could not be logged.
-    if (g.ScorePercent != 100.0 && !logProblemShown_) c.Label17->show();
+    // The review is offered only when the log holds failed items: a bank that could not take
+    // them (read-only) has nothing to show.
+    if (g.ScorePercent != 100.0 && LogHasItems()) c.Label17->show();
     c.mnuSettings->menuAction()->setEnabled(true);
     c.mnuStart->menuAction()->setEnabled(true);
     if (g.ItemNumber > 0) KeepResult();

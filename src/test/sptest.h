@@ -128,6 +128,7 @@ private:
     void LogFailure();
     // Whether an item stands on screen to be judged: the current row of its source.
     bool ItemOnDisplay() const;
+    bool LogHasItems() const;
     // A message of the program's own, with the item's delay held while it is open.
     void Say(const QString& text, int style);
     // The topic of the item on display goes into this test's tally.
@@ -139,8 +140,7 @@ private:
     Controls c;
     AnswerFrame answers_;
     ItemLabels item_;
-    // One message per test for a log that cannot be written; the link is not offered then.
-    bool logProblemShown_ = false;
+    bool logProblemShown_ = false;  // one message per test for a log that cannot be written
     int startPoint_ = -1;           // the starting point chosen for the next test
     TestResult running_;            // the set-up of the test under way and its tally
     std::map<int, TopicTally> tally_;

@@ -6,8 +6,10 @@
 #include "data/database.h"
 #include "review/hibatst.h"
 #include "shell/quizorasp.h"
+#include "practice/spgyak.h"
 #include "support/app_fixture.h"
 #include "test/sptest.h"
+#include "texts/own_texts.h"
 
 namespace qz {
 namespace {
@@ -186,23 +188,88 @@ TEST_F(Review, CloseEmptiesTheLogAndPutsTheTestOnTopAgain) {
     EXPECT_EQ(LogRows(), 1);
 }
 
-TEST_F(Review, ALogWithoutItsPlaceholderStartsQuietlyAndDeletesNothing) {
+// A log with nothing to review, with its placeholder alone or without even that: Start says
+// so and the window stays as it was; Close deletes nothing.
+TEST_F(Review, StartWithNothingInTheLogSaysSo) {
+    for (const bool placeholder : {true, false}) {
+        t = std::make_unique<TestProgram>(Items());
+        if (!placeholder) {
+            auto db = Database::Open(t->DatabaseFile());
+            auto log = db->OpenDynaset("hiba1");
+            log->Delete();
+        }
+        t->StartToMainMenu(216);
+        w().Show();
+        c().Command1->click();
+        ASSERT_EQ(Boxes().size(), 1u) << placeholder;
+        EXPECT_EQ(Boxes()[0].text, OwnTextFor(OwnText::NothingToReview, 216));
+        EXPECT_EQ(Boxes()[0].style, kMsgInformation);
+        EXPECT_TRUE(c().Command1->isVisible());
+        EXPECT_FALSE(c().Frame3D1->isVisible() || c().Label13->isVisible() || c().Label31->isVisible());
+        c().Command6->click();
+        TestProgram::Settle();
+        EXPECT_FALSE(w().IsLoaded());
+        EXPECT_EQ(LogRows(), placeholder ? 1 : 0);
+        EXPECT_EQ(Boxes().size(), 1u);
+    }
+}
+
+// The review hidden, not unloaded, by the practice's Tasks > Test: the next test's failures
+// join the log, and the review's Start reads it as it stands, and Close empties it all.
+TEST_F(Review, StartReadsTheLogAsItStandsAfterTheWindowWasHidden) {
+    OpenFromTest();  // three failures
+    test().controls().mnuPractice->trigger();
+    TestProgram::Settle();
+    t->program->Spgyak().controls().mnuTest->trigger();
+    TestProgram::Settle();
+    ASSERT_TRUE(w().IsLoaded());
+    ASSERT_FALSE(w().Window()->isVisible());
+    auto& tc = test().controls();
+    t->random.values = std::deque<double>(10, 0.2);  // serial 2
+    tc.Command3->click();
+    tc.Command4->click();
+    tc.Command4->click();
+    tc.Command5->click();  // three unanswered
+    ASSERT_TRUE(tc.Label17->isVisible());
+    QTest::mouseClick(tc.Label17, Qt::LeftButton);
+    TestProgram::Settle();
+    c().Command1->click();
+    EXPECT_EQ(c().Label31->Caption(), "6");
+    EXPECT_EQ(Sentence(), "Frase 3 _____.");
+    c().Command7->click();
+    EXPECT_EQ(Sentence(), " Frase 2 _____.");
+    EXPECT_EQ(c().Label30->Caption(), "6");
+    c().Command6->click();
+    TestProgram::Settle();
+    EXPECT_EQ(LogRows(), 1);
+}
+
+// A log that had lost its placeholder: the test restored it, so the review shows every
+// failure and Close empties them all.
+TEST_F(Review, EveryFailureIsReviewedWhenThePlaceholderWasMissing) {
     t = std::make_unique<TestProgram>(Items());
     {
         auto db = Database::Open(t->DatabaseFile());
-        auto log = db->OpenDynaset("hiba1");
-        log->Delete();
+        db->OpenDynaset("hiba1")->Delete();
     }
     t->StartToMainMenu();
-    w().Show();
+    t->program->Quizorasp().controls().test->SetValue(true);
+    t->program->Quizorasp().ok_Click();
+    TestProgram::Settle();
+    auto& tc = test().controls();
+    t->random.values = std::deque<double>(10, 0.2);  // serial 2
+    tc.Command3->click();
+    tc.Command4->click();
+    tc.Command5->click();
+    QTest::mouseClick(tc.Label17, Qt::LeftButton);
+    TestProgram::Settle();
     c().Command1->click();
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(c().Command6->isVisible());
+    EXPECT_EQ(c().Label31->Caption(), "2");
+    EXPECT_EQ(c().Label30->Caption(), "1");
+    EXPECT_EQ(Sentence(), " Frase 2 _____.");
     c().Command6->click();
     TestProgram::Settle();
-    EXPECT_FALSE(w().IsLoaded());
-    EXPECT_EQ(LogRows(), 0);
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(LogRows(), 1);
 }
 
 }  // namespace

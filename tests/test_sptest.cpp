@@ -1,14 +1,17 @@
 // The test window: its two modes, the settings, judging, the failed-items log and the score.
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include "data/database.h"
 #include "data/results.h"
+#include "data/score.h"
 #include "practice/spgyak.h"
 #include "shell/quizorasp.h"
 #include "support/app_fixture.h"
 #include "test/sptest.h"
+#include "texts/own_texts.h"
 
 namespace qz {
 namespace {
@@ -57,6 +60,32 @@ protected:
                             rs->Text("felelet2")});
         return rows;
     }
+
+    // Changes the bank as another tool would.
+    void Sql(const char* statement) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(t->DatabaseFile().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    // An Enter that the keyboard repeats while the key is held: marked as a repeat, or, as
+    // X often sends it, unmarked, as a release and a press at the same instant.
+    void HeldEnter(bool marked = true) {
+        if (marked) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+            QApplication::sendEvent(Focus(), &press);
+            return;
+        }
+        clock_ += 40;
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+        release.setTimestamp(clock_);
+        QApplication::sendEvent(Focus(), &release);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        press.setTimestamp(clock_);
+        QApplication::sendEvent(Focus(), &press);
+    }
+    ulong clock_ = 1000000;
+    std::size_t StoredResults() { return LoadResults(*Database::Open(t->DatabaseFile(), true)).size(); }
 
     std::unique_ptr<TestProgram> t;
 };
@@ -118,7 +147,7 @@ TEST_F(TestWindow, TwentyItemsAnsweredByKeysEndWithScoreAndOneLogRowPerWrongAnsw
     // Every draw after the script (0) is serial 1, which "a" answers rightly.
     const int right = static_cast<int>(shown.count(" Frase 1 _____."));
     EXPECT_EQ(c().Label18->Caption(), QString("%1/20").arg(right));
-    EXPECT_EQ(c().Label21->Caption(), QString("%1%").arg(SptestWindow::RoundHalfEven(right * 5.0)));
+    EXPECT_EQ(c().Label21->Caption(), QString("%1%").arg(RoundHalfEven(right * 5.0)));
     const auto log = Log();
     ASSERT_EQ(log.size(), 20u - right);
     for (const auto& row : log) {
@@ -244,7 +273,7 @@ TEST_F(TestWindow, ScoreRoundsHalvesToEvenAndAnUnroundedHundredHidesTheLink) {
     const std::pair<double, long> rounding[] = {{12.5, 12}, {37.5, 38}, {99.5, 100}, {85.0, 85},
                                                 {0.5, 0},   {2.5, 2},   {83.33, 83}, {66.67, 67}};
     for (const auto& [value, expected] : rounding)
-        EXPECT_EQ(SptestWindow::RoundHalfEven(value), expected) << value;
+        EXPECT_EQ(RoundHalfEven(value), expected) << value;
 
     Open();
     t->random.values = {0.0};
@@ -257,9 +286,11 @@ TEST_F(TestWindow, ScoreRoundsHalvesToEvenAndAnUnroundedHundredHidesTheLink) {
         g().CorrectCount = rightCount - 1;
         Key('a');
         c().Command4->click();  // shows the Evaluation button, which ends it after one more
+        // Below 100 the last answer is the wrong one, logged as every wrong answer is.
+        const bool allRight = rightCount == items;
         g().ItemNumber = items;
-        g().CorrectCount = rightCount - 1;
-        Key('a');
+        g().CorrectCount = allRight ? rightCount - 1 : rightCount;
+        Key(allRight ? 'a' : 'b');
         c().Command5->click();
         EXPECT_EQ(c().Label18->Caption(), score);
         EXPECT_EQ(c().Label21->Caption(), percent);
@@ -291,6 +322,7 @@ TEST_F(TestWindow, AReadOnlyBankIsReportedOnceAndTheTestGoesOnToItsScore) {
     EXPECT_EQ(Boxes()[0].style, kMsgStop);
     EXPECT_EQ(c().Label18->Caption(), "0/20");
     EXPECT_TRUE(Log().empty());
+    EXPECT_FALSE(c().Label17->isVisible());  // nothing was logged: no review offered
 
     // The next test says the log's problem again, once; the results' not again in this run.
     c().Command3->click();
@@ -351,12 +383,38 @@ TEST_F(TestWindow, MissingBankGoesBackToTheMainMenuWithThePath) {
     EXPECT_TRUE(Boxes()[0].text.contains(QString::fromStdString(t->DatabaseFile())));
 }
 
-TEST_F(TestWindow, EmptyItemTableStartsQuietlyAndStaysUsable) {
+TEST_F(TestWindow, EmptyItemTableStartsQuietlyAndJudgesNothing) {
     Open({});
     c().Command3->click();
     EXPECT_TRUE(c().Command4->isVisible());
     EXPECT_TRUE(c().Frame3D1->isVisible());
+    // No item was shown: Next judges, logs and counts nothing, and offers no Evaluation.
+    for (int i = 0; i < 3; ++i) {
+        Key('a');
+        c().Command4->click();
+    }
     EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(c().Command5->isVisible());
+    EXPECT_FALSE(c().Frame3D2->isVisible());
+    EXPECT_EQ(g().ItemNumber, 1);
+    EXPECT_EQ(g().CorrectCount, 0);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(StoredResults(), 0u);
+
+    // With a delay, the first tick finds nothing to time and stops.
+    c().mnuPractice->trigger();
+    TestProgram::Settle();
+    t->program->Spgyak().controls().mnuTest->trigger();
+    TestProgram::Settle();
+    ASSERT_TRUE(w().IsLoaded());
+    c().mnuTiempoItem[0]->trigger();
+    c().Command3->click();
+    ASSERT_TRUE(c().Timer1->isActive());
+    const std::size_t boxes = Boxes().size();  // the practice's word on its empty item set
+    w().Timer1_Timer();
+    EXPECT_FALSE(c().Timer1->isActive());
+    EXPECT_EQ(g().ItemNumber, 1);
+    EXPECT_EQ(Boxes().size(), boxes);
     c().mnuPractice->trigger();
     TestProgram::Settle();
     EXPECT_FALSE(w().IsLoaded());
@@ -386,6 +444,149 @@ TEST_F(TestWindow, LeavingEndsTheTestAndForgetsItsSettings) {
     EXPECT_FALSE(t->program->Spgyak().IsLoaded());
     EXPECT_FALSE(c().Label19->isVisible());
     EXPECT_TRUE(c().mnuSettings->menuAction()->isEnabled());
+}
+
+// A bank that cannot take the log: the box that says so holds the item's time, and the item
+// gets its full time again after OK; nothing is judged under the box.
+TEST_F(TestWindow, TheDelayStandsStillUnderTheProgramsOwnMessage) {
+    t = std::make_unique<TestProgram>(Items());
+    ASSERT_EQ(::chmod(t->DatabaseFile().c_str(), 0444), 0);
+    t->StartToMainMenu();
+    Quizorasp().controls().test->SetValue(true);
+    Quizorasp().ok_Click();
+    TestProgram::Settle();
+    ASSERT_TRUE(w().IsLoaded());
+    c().mnuTiempoItem[0]->trigger();
+    t->random.values = std::deque<double>(10, 0.2);  // serial 2: "a" is wrong
+    c().Command3->click();
+    ASSERT_TRUE(c().Timer1->isActive());
+    int boxes = 0;
+    bool timerRanUnderTheBox = true;
+    t->dialogs.onMsgBox = [&](const RecordingDialogs::Call&) {
+        ++boxes;
+        timerRanUnderTheBox = c().Timer1->isActive();
+        QTest::qWait(50);  // events run under a real box, too
+    };
+    Key('a');
+    c().Command4->click();
+    ASSERT_EQ(boxes, 1);
+    EXPECT_FALSE(timerRanUnderTheBox);
+    EXPECT_TRUE(c().Timer1->isActive());
+    EXPECT_GT(c().Timer1->remainingTime(), 9000);
+    EXPECT_EQ(g().ItemNumber, 2);  // only the item answered moved on
+    ::chmod(t->DatabaseFile().c_str(), 0644);
+}
+
+// A read-only bank that still holds failures of an earlier test: those can be reviewed, so
+// the link is offered although this test's could not be added.
+TEST_F(TestWindow, AReadOnlyBankOffersTheReviewOfWhatItsLogHolds) {
+    t = std::make_unique<TestProgram>(Items());
+    Sql("INSERT INTO hiba1 (hiba, mondat, a, b, c, d, felelet1, felelet2) "
+        "VALUES ('B', 'Frase 1 _____.', 'a1', 'b1', 'c1', 'd1', 'sol1', 'A')");
+    ASSERT_EQ(::chmod(t->DatabaseFile().c_str(), 0444), 0);
+    t->StartToMainMenu();
+    Quizorasp().controls().test->SetValue(true);
+    Quizorasp().ok_Click();
+    TestProgram::Settle();
+    t->random.values = std::deque<double>(10, 0.2);  // serial 2: "a" is wrong
+    c().Command3->click();
+    Key('a');
+    c().Command4->click();
+    c().Command5->click();
+    EXPECT_EQ(c().Label18->Caption(), "0/2");
+    EXPECT_TRUE(c().Label17->isVisible());
+    EXPECT_EQ(Log().size(), 1u);
+    ::chmod(t->DatabaseFile().c_str(), 0644);
+}
+
+// An item without a right letter (made by another tool) is judged against its own empty key
+// in random mode, never against the key of the item before it.
+TEST_F(TestWindow, AnItemWithoutARightLetterIsJudgedAgainstItsOwnEmptyKey) {
+    Open();
+    Sql("UPDATE test1 SET felelet2 = NULL WHERE sorszam = 2");
+    t->random.values = {0.0, 0.2, 0.0};  // serial 1 (key A), then serial 2 (no key)
+    c().Command3->click();
+    Key('a');
+    c().Command4->click();
+    ASSERT_EQ(Sentence(), " Frase 2 _____.");
+    EXPECT_EQ(c().Label10->Caption(), "");
+    Key('a');
+    c().Command4->click();
+    EXPECT_EQ(g().CorrectCount, 1);
+    EXPECT_EQ(g().ItemNumber, 3);
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].mondat, " Frase 2 _____.");
+    EXPECT_EQ(log[0].hiba, "A");
+    EXPECT_EQ(log[0].felelet2, "");
+}
+
+// Enter held on the last item: its first press ends the test, its repeats must not press
+// Restart, which takes the focus then. A fresh press does.
+TEST_F(TestWindow, EnterHeldOnTheLastItemLeavesTheScoreOnScreen) {
+    for (const bool marked : {true, false}) {
+        Open();
+        c().mnuNumeroItem[0]->trigger();
+        t->random.values = {0.0};  // serial 1 every time: "a" is right
+        c().Command3->click();
+        for (int i = 0; i < 19; ++i) {
+            Key('a');
+            Enter();
+        }
+        ASSERT_EQ(g().ItemNumber, 20);
+        Key('a');
+        Enter();
+        ASSERT_EQ(Focus(), c().Command3);
+        for (int i = 0; i < 30; ++i) HeldEnter(marked);
+        EXPECT_TRUE(c().Frame3D2->isVisible()) << marked;
+        EXPECT_TRUE(c().Command3->isVisible());
+        EXPECT_EQ(c().Label18->Caption(), "20/20");
+        EXPECT_EQ(StoredResults(), 1u);
+
+        Enter();  // a new press is the learner's: Restart
+        EXPECT_FALSE(c().Frame3D2->isVisible());
+        EXPECT_FALSE(c().Command3->isVisible());
+        EXPECT_EQ(g().ItemNumber, 1);
+    }
+}
+
+// A held Enter still repeats the button it pressed first: Next, item after item.
+TEST_F(TestWindow, EnterHeldOnNextKeepsPressingNext) {
+    Open();
+    t->random.values = {0.0};
+    c().Command3->click();
+    Key('a');
+    Enter();
+    ASSERT_EQ(g().ItemNumber, 2);
+    for (int i = 0; i < 3; ++i) HeldEnter();
+    EXPECT_EQ(g().ItemNumber, 5);
+    for (int i = 0; i < 3; ++i) HeldEnter(false);
+    EXPECT_EQ(g().ItemNumber, 8);
+}
+
+// A log without its placeholder row (made by another tool) gets it back with the first
+// failure, so every failed item can be reviewed.
+TEST_F(TestWindow, TheFirstFailureRestoresAMissingPlaceholder) {
+    t = std::make_unique<TestProgram>(Items());
+    Sql("DELETE FROM hiba1");
+    t->StartToMainMenu();
+    Quizorasp().controls().test->SetValue(true);
+    Quizorasp().ok_Click();
+    TestProgram::Settle();
+    t->random.values = std::deque<double>(10, 0.2);  // serial 2: "a" is wrong
+    c().Command3->click();
+    Key('a');
+    c().Command4->click();
+    c().Command4->click();
+    EXPECT_TRUE(Boxes().empty());
+    auto rs = Database::Open(t->DatabaseFile(), true)->CreateSnapshot("hiba1");
+    ASSERT_EQ(rs->RecordCount(), 3);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Text("mondat"), "");  // the placeholder first
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].hiba, "A");
+    EXPECT_EQ(log[1].hiba, "0");
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ void ItemLabels::ShowRecord(const Recordset& record) const {
     b->SetCaption(WithBlank(record, "b"));
     c->SetCaption(WithBlank(record, "c"));
     d->SetCaption(WithBlank(record, "d"));
-    right->SetCaption(Required(record, "felelet2"));
+    // An item without a right letter is judged against its own empty key, as a bound label
+    // shows it: never against the letter of the item before.
+    right->SetCaption(QString::fromStdString(record.Text("felelet2")));
 }
 
 void ItemLabels::Bind(DataLink& link) const {

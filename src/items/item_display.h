@@ -20,8 +20,8 @@ struct ItemLabels {
     std::vector<Label*> decoration;  // letters, point, running number: shown with the item
     Label* number = nullptr;
 
-    // Copies the record's texts with one blank in front, and the right letter as stored.
-    // A right letter that is Null stops the display there (DbError).
+    // Copies the record's texts with one blank in front, and the right letter as stored
+    // (a Null one as empty, so every answer to it is wrong).
     void ShowRecord(const Recordset& record) const;
     // Binds the texts and the right letter to a data link: shown as stored.
     void Bind(DataLink& link) const;

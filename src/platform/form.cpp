@@ -30,6 +30,21 @@ constexpr Qt::WindowFlags kNoControlBox =
 // frame that the design sizes assume.
 QMargins knownFrame(kBorderPx, kCaptionPx, kBorderPx, kBorderPx);
 
+// When Enter was last released, in the events' own milliseconds. Under X a held key repeats
+// as release-press pairs with one timestamp, often not marked as repeats.
+ulong lastEnterRelease = 0;
+constexpr ulong kRepeatGapMs = 20;  // no finger releases and presses again this fast
+
+bool IsEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier;
+}
+
+bool IsRepeat(const QKeyEvent* key) {
+    if (key->isAutoRepeat()) return true;
+    const ulong at = key->timestamp();
+    return at != 0 && lastEnterRelease != 0 && at >= lastEnterRelease && at - lastEnterRelease < kRepeatGapMs;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(Form* form)
@@ -124,6 +139,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         if (centred_ && FrameMargins() != centredWith_) CentreOnScreen();
         return false;
     }
+    if (event->type() == QEvent::KeyRelease && IsEnter(static_cast<QKeyEvent*>(event)))
+        lastEnterRelease = static_cast<QKeyEvent*>(event)->timestamp();
     if (event->type() != QEvent::KeyPress || !form_ || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     // A key passes the filter once for each widget on its way up: take it at its target only.
@@ -134,15 +151,19 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         form_->Form_KeyPress(key->text().front());
         if (!form_->IsLoaded()) return true;  // the handler closed the window
     }
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        key->modifiers() == Qt::NoModifier) {
+    if (IsEnter(key)) {
         // Enter presses the focused button, or else the window's default button.
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible()) {
-            focused->click();
-            return true;
-        }
-        if (default_ && default_->isVisible() && default_->isEnabled()) {
-            default_->click();
+        QPushButton* button = nullptr;
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible())
+            button = focused;
+        else if (default_ && default_->isVisible() && default_->isEnabled())
+            button = default_;
+        // A held key repeats only on the button it first pressed: the focus handed on by that
+        // press (Restart at a test's end) must not be pressed by the repeats.
+        if (IsRepeat(key) && button != enterPressed_) return true;
+        enterPressed_ = button;
+        if (button) {
+            button->click();
             return true;
         }
     }

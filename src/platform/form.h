@@ -62,6 +62,8 @@ private:
     Form* form_;
     QWidget* client_;
     QPointer<CommandButton> default_;
+    // The button the held Enter key first pressed: its auto-repeat presses no other one.
+    QPointer<QPushButton> enterPressed_;
     bool keyPreview_ = false;
     bool background_ = false;
     bool centred_ = false;

@@ -1,13 +1,12 @@
 #include "progress/progress.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
-#include <QHorizontalBarSeries>
 #include <QLineSeries>
+#include <QProgressBar>
+#include <QScatterSeries>
 #include <QTableWidget>
 #include <QValueAxis>
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "data/catalogue.h"
 #include "data/database.h"
+#include "data/score.h"
 #include "shell/program.h"
 #include "shell/quizorasp.h"
 #include "texts/own_texts.h"
@@ -22,8 +22,6 @@
 namespace qz {
 
 namespace {
-
-double Percent(int right, int items) { return items > 0 ? right * 100.0 / items : 0.0; }
 
 QDateTime Ended(const TestResult& r) { return QDateTime::fromString(QString::fromStdString(r.ended), Qt::ISODate); }
 
@@ -44,6 +42,27 @@ void ReplaceChart(QChartView* view, QChart* chart) {
     delete old;
 }
 
+// The time axis: labels as fine as the distance between two ticks, so no two read alike,
+// with the year when the span crosses one; fewer ticks for the longer labels.
+void PlanTimeAxis(QDateTimeAxis* axis, qint64 first, qint64 last) {
+    // One test, or several within a minute: give the axis some width around them.
+    const qint64 pad = last - first < 60000 ? 43200000 : (last - first) / 20;
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(first - pad);
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(last + pad);
+    const bool years = from.date().year() != to.date().year();
+    const qint64 range = to.toMSecsSinceEpoch() - from.toMSecsSinceEpoch();
+    int ticks = years ? 4 : 5;
+    QString format = years ? "dd.MM.yy" : "dd.MM.";
+    if (range / (ticks - 1) < 86400000LL) {
+        ticks = 3;
+        const qint64 step = range / (ticks - 1);
+        format = step >= 60000 ? (years ? "dd.MM.yy HH:mm" : "dd.MM. HH:mm") : "HH:mm:ss";
+    }
+    axis->setFormat(format);
+    axis->setTickCount(ticks);
+    axis->setRange(from, to);
+}
+
 }  // namespace
 
 void ProgressWindow::Form_Load() {
@@ -59,7 +78,7 @@ void ProgressWindow::Form_Load() {
     const bool any = !Results.empty();
     // Before the first result there is nothing to draw: one sentence, no empty axes.
     c.Label1->setVisible(!any);
-    for (QWidget* w : std::initializer_list<QWidget*>{c.Chart1, c.Chart2, c.Table1}) w->setVisible(any);
+    for (QWidget* w : std::initializer_list<QWidget*>{c.Chart1, c.Table2, c.Table1}) w->setVisible(any);
     if (!any) return;
     ShowScores();
     ShowTopics();
@@ -72,36 +91,62 @@ void ProgressWindow::language() {
     c.Label1->SetCaption(OwnTextFor(OwnText::NoResults, base));
     c.Table1->setHorizontalHeaderLabels({OwnTextFor(OwnText::ColumnEnded, base), OwnTextFor(OwnText::ColumnScore, base),
                                          OwnTextFor(OwnText::ColumnSetUp, base)});
+    c.Table2->setHorizontalHeaderLabels({OwnTextFor(OwnText::ColumnTopic, base), OwnTextFor(OwnText::ColumnRight, base),
+                                         OwnTextFor(OwnText::ColumnSentences, base)});
     ApplyTitle();
 }
 
 void ProgressWindow::ShowScores() {
+    const int n = static_cast<int>(Results.size());
     QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(Results.size()));
+    points.reserve(n);
     for (const TestResult& r : Results)
-        points.append(QPointF(static_cast<qreal>(Ended(r).toMSecsSinceEpoch()), Percent(r.right, r.items)));
-    auto* series = new QLineSeries;
-    series->replace(points);
-    series->setPointsVisible(true);  // a single test is a point, not a line
+        points.append(QPointF(static_cast<qreal>(Ended(r).toMSecsSinceEpoch()), PercentOf(r.right, r.items)));
     QChart* chart = PlainChart(OwnTextFor(OwnText::ScoreChart, P.globals.LanguageBase));
-    chart->addSeries(series);
+    QList<QXYSeries*> drawn;
+    if (n <= kManyResults) {
+        auto* line = new QLineSeries;
+        line->replace(points);
+        line->setPointsVisible(true);  // a single test is a point, not a line
+        drawn << line;
+    } else {
+        // A line through hundreds of scores is a solid band: the scores as small dots, and
+        // the trend as the average of the last tests.
+        auto* dots = new QScatterSeries;
+        dots->setMarkerSize(4);
+        dots->setPen(Qt::NoPen);
+        dots->replace(points);
+        auto* average = new QLineSeries;
+        QList<QPointF> trend;
+        trend.reserve(n);
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            sum += points[i].y();
+            if (i >= kAverageOver) sum -= points[i - kAverageOver].y();
+            trend.append(QPointF(points[i].x(), sum / std::min(i + 1, kAverageOver)));
+        }
+        average->replace(trend);
+        QPen pen(QColor(0xC0, 0x20, 0x20));
+        pen.setWidth(2);
+        average->setPen(pen);
+        drawn << dots << average;
+    }
+    for (QXYSeries* series : drawn) chart->addSeries(series);
     auto* time = new QDateTimeAxis;
-    const qint64 first = Ended(Results.front()).toMSecsSinceEpoch();
-    const qint64 last = Ended(Results.back()).toMSecsSinceEpoch();
-    // Days tell tests apart over weeks; within two days the hours do.
-    const bool hours = last - first < 2 * 86400000LL;
-    time->setFormat(hours ? "dd.MM. HH:mm" : "dd.MM.");
-    time->setTickCount(hours ? 3 : 5);
-    // One test, or several within a minute: give the axis some width around them.
-    const qint64 pad = last - first < 60000 ? 43200000 : (last - first) / 20;
-    time->setRange(QDateTime::fromMSecsSinceEpoch(first - pad), QDateTime::fromMSecsSinceEpoch(last + pad));
+    PlanTimeAxis(time, Ended(Results.front()).toMSecsSinceEpoch(), Ended(Results.back()).toMSecsSinceEpoch());
+    // 0% and 100% lie inside the frame, not on it.
     auto* percent = new QValueAxis;
-    percent->setRange(0, 100);
+    percent->setRange(-5, 105);
+    percent->setTickType(QValueAxis::TicksDynamic);
+    percent->setTickAnchor(0);
+    percent->setTickInterval(20);
     percent->setLabelFormat("%d");
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(percent, Qt::AlignLeft);
-    series->attachAxis(time);
-    series->attachAxis(percent);
+    for (QXYSeries* series : drawn) {
+        series->attachAxis(time);
+        series->attachAxis(percent);
+    }
     ReplaceChart(c.Chart1, chart);
 }
 
@@ -120,39 +165,33 @@ void ProgressWindow::ShowTopics() {
         if (t.total > 0) topics.push_back(t);
     // Weakest first; among equals, the topic with more sentences behind it.
     std::sort(topics.begin(), topics.end(), [](const TopicTally& a, const TopicTally& b) {
-        const double pa = Percent(a.right, a.total), pb = Percent(b.right, b.total);
+        const double pa = PercentOf(a.right, a.total), pb = PercentOf(b.right, b.total);
         return pa != pb ? pa < pb : a.total > b.total;
     });
-    const auto base = P.globals.LanguageBase;
-    auto* set = new QBarSet(OwnTextFor(OwnText::TopicChart, base));
-    QStringList names;
-    // A horizontal bar chart lists its first category at the bottom: the weakest goes last.
-    for (auto it = topics.rbegin(); it != topics.rend(); ++it) {
-        *set << Percent(it->right, it->total);
+    // A table, not a chart: every topic keeps its whole name and its sentence count, and a
+    // bar with its per cent, 0% included, at all 18 topics.
+    QTableWidget* table = c.Table2;
+    table->clearContents();
+    table->setRowCount(static_cast<int>(topics.size()));
+    for (int row = 0; row < static_cast<int>(topics.size()); ++row) {
+        const TopicTally& t = topics[static_cast<std::size_t>(row)];
         // The menu captions join words with "_" ("Verbs_Tenses"): shown here as "Verbs: Tenses".
-        const QString name =
-            P.TextFor(catalogue::kTopics[it->topic].textOffset).remove('&').replace('_', ": ");
-        const QString behind = it->total == 1 ? OwnTextFor(OwnText::OneItemBehind, base)
-                                              : OwnTextFor(OwnText::ItemsBehind, base).arg(it->total);
-        names << name + "  (" + behind + ")";
+        const QString name = P.TextFor(catalogue::kTopics[t.topic].textOffset).remove('&').replace('_', ": ");
+        table->setItem(row, 0, new QTableWidgetItem(name));
+        auto* bar = new QProgressBar;
+        bar->setRange(0, 1000);
+        bar->setValue(static_cast<int>(PercentOf(t.right, t.total) * 10.0 + 0.5));
+        bar->setFormat(QString("%1%").arg(WholePercent(t.right, t.total)));
+        bar->setTextVisible(true);
+        bar->setAlignment(Qt::AlignCenter);
+        table->setCellWidget(row, 1, bar);
+        auto* count = new QTableWidgetItem(QString::number(t.total));
+        count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, 2, count);
     }
-    auto* series = new QHorizontalBarSeries;
-    series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsFormat("@value %");
-    series->setLabelsPrecision(3);
-    QChart* chart = PlainChart(OwnTextFor(OwnText::TopicChart, base));
-    chart->addSeries(series);
-    auto* categories = new QBarCategoryAxis;
-    categories->append(names);
-    auto* percent = new QValueAxis;
-    percent->setRange(0, 100);
-    percent->setLabelFormat("%d");
-    chart->addAxis(categories, Qt::AlignLeft);
-    chart->addAxis(percent, Qt::AlignBottom);
-    series->attachAxis(categories);
-    series->attachAxis(percent);
-    ReplaceChart(c.Chart2, chart);
+    table->resizeColumnToContents(0);
+    table->resizeColumnToContents(2);
+    table->resizeRowsToContents();
 }
 
 QString ProgressWindow::SetUp(const TestResult& r) const {
@@ -172,11 +211,12 @@ void ProgressWindow::ShowTable() {
     c.Table1->setRowCount(shown);
     for (int row = 0; row < shown; ++row) {
         const TestResult& r = Results[Results.size() - 1 - static_cast<std::size_t>(row)];  // newest first
-        const QString score = QString("%1/%2   %3%").arg(r.right).arg(r.items).arg(qRound(Percent(r.right, r.items)));
+        const QString score = QString("%1/%2   %3%").arg(r.right).arg(r.items).arg(WholePercent(r.right, r.items));
         const QString cells[] = {Ended(r).toString("yyyy-MM-dd HH:mm"), score, SetUp(r)};
         for (int col = 0; col < 3; ++col) c.Table1->setItem(row, col, new QTableWidgetItem(cells[col]));
     }
     c.Table1->resizeColumnsToContents();
+    c.Table1->resizeRowsToContents();
 }
 
 void ProgressWindow::Command1_Click() { SwitchTo(P.Quizorasp()); }

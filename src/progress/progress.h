@@ -22,7 +22,7 @@ public:
     struct Controls {
         Label* Label1 = nullptr;        // the sentence shown before the first result
         QChartView* Chart1 = nullptr;   // score over time
-        QChartView* Chart2 = nullptr;   // right answers by topic
+        QTableWidget* Table2 = nullptr; // right answers by topic, weakest first
         QTableWidget* Table1 = nullptr; // the last results
         CommandButton* Command1 = nullptr;  // Close
         QMenu* mnuset = nullptr;
@@ -33,6 +33,9 @@ public:
     // The results shown, oldest first.
     std::vector<TestResult> Results;
     static constexpr int kTableRows = 20;
+    // Above this many tests the scores are drawn as dots with their running average.
+    static constexpr int kManyResults = 60;
+    static constexpr int kAverageOver = 10;
 
     void language() override;
     void Command1_Click();  // back to the main menu

@@ -1,4 +1,5 @@
-// The progress view's look: two charts side by side, the last results under them, Close.
+// The progress view's look: the scores over time above the last results on the left, the
+// topics on the right, Close under them. It fits an 800 x 600 screen with its frame.
 #include <QChartView>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -11,31 +12,38 @@ void ProgressWindow::Build(FormBuilder& b) {
     c.mnuset = b.AddMenu("mnuset", "&Settings");
     c.mnuOnTop = b.AddMarkItem(c.mnuset, "mnuOnTop", "&OnTop");
 
-    auto& w = b.Window("Progress", 12870, 10455, 0xC0C000, VbFont("MS Sans Serif", 8.25, true));
+    auto& w = b.Window("Progress", 11520, 8295, 0xC0C000, VbFont("MS Sans Serif", 8.25, true));
     QWidget* client = w.Client();
 
-    auto chart = [&](const char* name, int l, int t, int wd, int h) {
-        auto* view = new QChartView(client);
+    // Tables in the plain weight: whole topic names fit beside their bars.
+    const QFont plain = VbFont("MS Sans Serif", 8.25, false);
+    auto table = [&](const char* name, int columns, int l, int t, int wd, int h) {
+        auto* view = new QTableWidget(0, columns, client);
         view->setObjectName(name);
         view->setGeometry(TwipsRect(l, t, wd, h));
-        view->setRenderHint(QPainter::Antialiasing);
+        view->setFont(plain);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionMode(QAbstractItemView::NoSelection);
+        view->setFocusPolicy(Qt::NoFocus);
+        view->verticalHeader()->setVisible(false);
         return view;
     };
-    // The scores over time and the last results side by side; the topics, whose names are
-    // long, across the whole width under them.
-    //                       name      left  top   width height
-    c.Chart1 = chart("Chart1", 120, 120, 5700, 3600);
-    c.Chart2 = chart("Chart2", 120, 3840, 12600, 5040);
-    c.Table1 = new QTableWidget(kTableRows, 3, client);
-    c.Table1->setObjectName("Table1");
-    c.Table1->setGeometry(TwipsRect(5940, 120, 6780, 3600));
-    c.Table1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    c.Table1->setSelectionMode(QAbstractItemView::NoSelection);
-    c.Table1->verticalHeader()->setVisible(false);
+    //                                        name      cols  left  top   width height
+    c.Chart1 = new QChartView(client);
+    c.Chart1->setObjectName("Chart1");
+    c.Chart1->setGeometry(TwipsRect(120, 120, 5400, 3600));
+    c.Chart1->setRenderHint(QPainter::Antialiasing);
+    c.Table1 = table("Table1", 3, 120, 3840, 5400, 3060);
+    c.Table1->setRowCount(kTableRows);
     c.Table1->horizontalHeader()->setStretchLastSection(true);
-    c.Label1 = &b.AddLabel("Label1", "", 2220, 3600, 8400, 1095).Back(0xFFFFFF).Boxed().Centred().Wrap()
+    c.Table2 = table("Table2", 3, 5640, 120, 5640, 6780);
+    // Name and count as wide as they need; the bar takes the rest.
+    c.Table2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    c.Table2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    c.Table2->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    c.Label1 = &b.AddLabel("Label1", "", 1500, 2400, 8400, 1095).Back(0xFFFFFF).Boxed().Centred().Wrap()
                     .Font("Times New Roman", 12).Literal().Hidden();
-    c.Command1 = &b.AddButton("Command1", "&Close", 11385, 9000, 1335, 495);
+    c.Command1 = &b.AddButton("Command1", "&Close", 9945, 6990, 1335, 435);
 
     QObject::connect(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
     QObject::connect(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });

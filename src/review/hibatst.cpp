@@ -4,6 +4,7 @@
 #include "data/failed_log.h"
 #include "shell/program.h"
 #include "test/sptest.h"
+#include "texts/own_texts.h"
 
 namespace qz {
 
@@ -48,6 +49,13 @@ void HibatstWindow::abso() {
 
 void HibatstWindow::Command1_Click() {
     EndsQuietly([this] {
+        // The log as it stands now: tests run while this window was hidden have added to it.
+        c.Data1->Refresh();
+        if (c.Data1->GetRecordset().RecordCount() <= 1) {
+            // The placeholder alone (or not even that): no item to show.
+            Message(OwnTextFor(OwnText::NothingToReview, P.globals.LanguageBase), kMsgInformation);
+            return;
+        }
         // Start hides itself: First takes the focus before it goes.
         c.Command2->show();
         c.Command2->setFocus();
@@ -61,7 +69,7 @@ void HibatstWindow::Command1_Click() {
         c.Label23->show();
         answers_.Clear();
         Recordset& rs = c.Data1->GetRecordset();
-        rs.MoveLast();  // an empty log, without its placeholder, ends here
+        rs.MoveLast();
         LogSize = rs.RecordCount();
         rs.MoveFirst();
         rs.MoveNext();

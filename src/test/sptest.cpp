@@ -5,6 +5,7 @@
 
 #include "data/catalogue.h"
 #include "data/database.h"
+#include "data/score.h"
 #include "editor/form1.h"
 #include "practice/spgyak.h"
 #include "review/hibatst.h"
@@ -19,14 +20,6 @@ constexpr int kSentenceCounts[] = {20, 30, 40, 50};
 constexpr int kDelays[] = {10000, 20000, 30000};
 
 }  // namespace
-
-long SptestWindow::RoundHalfEven(double value) {
-    const double down = std::floor(value);
-    const double rest = value - down;
-    if (rest < 0.5) return static_cast<long>(down);
-    if (rest > 0.5) return static_cast<long>(down) + 1;
-    return static_cast<long>(std::fmod(down, 2.0) == 0.0 ? down : down + 1);
-}
 
 void SptestWindow::Form_Load() {
     answers_.Attach({c.Frame3D1, {c.Option3D1, c.Option3D2, c.Option3D3, c.Option3D4}, c.Option3D5,
@@ -170,6 +163,11 @@ void SptestWindow::Next() {
     EndsQuietly([this] {
         Globals& g = P.globals;
         const bool sequential = c.Command2->isVisible();
+        // No item was shown (an empty table): there is nothing to judge, log, count or time.
+        if (!ItemOnDisplay()) {
+            c.Timer1->stop();
+            return;
+        }
         if (c.Command5->isHidden() && g.SentenceCount == 0) c.Command5->show();
         if (c.Timer1->isActive()) c.Timer1->start();  // the next item gets the full delay
         judge();
@@ -203,6 +201,17 @@ void SptestWindow::Timer1_Timer() {
         Command4_Click();
 }
 
+bool SptestWindow::ItemOnDisplay() const {
+    if (c.Command2->isVisible()) return c.Data1->IsOpen() && c.Data1->GetRecordset().HasCurrent();
+    if (c.Command4->isVisible()) return ItemTable && ItemTable->HasCurrent();
+    return false;
+}
+
+bool SptestWindow::LogHasItems() const {
+    // The placeholder is no item.
+    return c.Data2->IsOpen() && c.Data2->GetRecordset().RecordCount() > 1;
+}
+
 void SptestWindow::judge() {
     const bool right = answers_.IsRight();
     if (right)
@@ -214,10 +223,8 @@ void SptestWindow::judge() {
 }
 
 void SptestWindow::Tally(bool right) {
-    const Recordset* item = c.Command2->isVisible() ? (c.Data1->IsOpen() ? &c.Data1->GetRecordset() : nullptr)
-                            : c.Command4->isVisible() ? ItemTable.get()
-                                                      : nullptr;
-    if (!item || !item->HasCurrent()) return;
+    if (!ItemOnDisplay()) return;
+    const Recordset* item = c.Command2->isVisible() ? &c.Data1->GetRecordset() : ItemTable.get();
     const int topic = catalogue::TopicOfKeys(item->Text("kulcs1"), item->Text("kulcs2"));
     if (topic < 0) return;
     TopicTally& t = tally_[topic];
@@ -237,7 +244,7 @@ void SptestWindow::KeepResult() {
     } catch (const DbError& e) {
         if (P.ResultsProblemReported) return;
         P.ResultsProblemReported = true;
-        Message(QString("This test's result could not be kept for the progress view: the bank\n%1\n"
+        Say(QString("This test's result could not be kept for the progress view: the bank\n%1\n"
                         "cannot be written. Your tests go on as before.\n\n%2")
                     .arg(P.globals.DatabasePath, QString::fromStdString(e.what())),
                 kMsgExclamation);
@@ -247,6 +254,20 @@ void SptestWindow::KeepResult() {
 void SptestWindow::LogFailure() {
     try {
         Recordset& log = c.Data2->GetRecordset();
+        // A log without its placeholder (made by another tool) gets it back first: the
+        // review skips the first row, which must never be a failed item.
+        if (log.RecordCount() == 0) {
+            log.AddNew();
+            try {
+                log.SetField("hiba", Value(std::string("0")));
+                for (const char* field : {"mondat", "a", "b", "c", "d", "felelet1", "felelet2"})
+                    log.SetField(field, Value(std::string()));
+                log.Update();
+            } catch (const DbError&) {
+                if (log.GetEditMode() != Recordset::EditMode::None) log.CancelUpdate();
+                throw;
+            }
+        }
         log.AddNew();
         try {
             log.SetField("hiba", Value(answers_.Chosen().toStdString()));
@@ -271,11 +292,20 @@ void SptestWindow::LogFailure() {
         // The test goes on: the item counts as wrong, and the learner hears of it once.
         if (logProblemShown_) return;
         logProblemShown_ = true;
-        Message(QString("The failed-items log in\n%1\ncould not be written, so this test's wrong "
+        Say(QString("The failed-items log in\n%1\ncould not be written, so this test's wrong "
                         "answers are not kept for review. The test goes on.\n\n%2")
                     .arg(P.globals.DatabasePath, QString::fromStdString(e.what())),
                 kMsgStop);
     }
+}
+
+void SptestWindow::Say(const QString& text, int style) {
+    // The item's time stands still while the learner reads the program's own message: a tick
+    // under the box would judge items never seen. It starts afresh once the box is closed.
+    const bool timing = c.Timer1 && c.Timer1->isActive();
+    if (timing) c.Timer1->stop();
+    Message(text, style);
+    if (timing && c.Timer1) c.Timer1->start();
 }
 
 void SptestWindow::evalu() {
@@ -296,10 +326,12 @@ void SptestWindow::evalu() {
     SequentialMode = 0;
     c.Label23->SetCaption("");
     c.Label25->SetCaption("");
-    g.ScorePercent = g.ItemNumber > 0 ? g.CorrectCount * 100.0 / g.ItemNumber : 0.0;
+    g.ScorePercent = PercentOf(g.CorrectCount, g.ItemNumber);
     c.Label18->SetCaption(QString("%1/%2").arg(g.CorrectCount).arg(g.ItemNumber));
     c.Label21->SetCaption(QString("%1%").arg(RoundHalfEven(g.ScorePercent)));
-    if (g.ScorePercent != 100.0) c.Label17->show();
+    // The review is offered only when the log holds failed items: a bank that could not take
+    // them (read-only) has nothing to show.
+    if (g.ScorePercent != 100.0 && LogHasItems()) c.Label17->show();
     c.mnuSettings->menuAction()->setEnabled(true);
     c.mnuStart->menuAction()->setEnabled(true);
     if (g.ItemNumber > 0) KeepResult();
@@ -307,7 +339,7 @@ void SptestWindow::evalu() {
 
 void SptestWindow::Command5_Click() {
     c.Timer1->stop();
-    judge();
+    if (ItemOnDisplay()) judge();
     evalu();
     P.globals.SentenceCount = 0;
     P.globals.DelayMilliseconds = 0;

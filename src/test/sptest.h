@@ -105,9 +105,6 @@ public:
     void beg_Click(int i);            // the next test walks the items from this point
     void Form_KeyPress(QChar key) override;
 
-    // The whole per cent, a half going to the even neighbour.
-    static long RoundHalfEven(double value);
-
 protected:
     void Build(FormBuilder& b) override;
     void Form_Load() override;
@@ -129,6 +126,11 @@ private:
     // Opens the item table afresh and draws an item against `largest`.
     bool Draw(int largest, DrawPrecision precision);
     void LogFailure();
+    // Whether an item stands on screen to be judged: the current row of its source.
+    bool ItemOnDisplay() const;
+    bool LogHasItems() const;
+    // A message of the program's own, with the item's delay held while it is open.
+    void Say(const QString& text, int style);
     // The topic of the item on display goes into this test's tally.
     void Tally(bool right);
     // Keeps the evaluated test in the bank's results; a bank that cannot take it is said

@@ -6,12 +6,13 @@ namespace qz {
 
 QString OwnTextFor(OwnText text, std::int16_t languageBase) {
     // English, Magyar, Español, Français: the column order of the window titles.
-    static const std::array<std::array<const char*, 4>, 13> kTexts = {{
-        {"&Progress ...", "&Haladás ...", "&Progreso ...", "&Progrès ..."},
+    static const std::array<std::array<const char*, 4>, 17> kTexts = {{
+        // Magyar: "&Hogyan" in the same menu has the H.
+        {"&Progress ...", "Ha&ladás ...", "&Progreso ...", "&Progrès ..."},
         {"Progress", "Haladás", "Progreso", "Progrès"},
         {"No test has been evaluated yet: your results will appear here after your first test.",
-         "Még nincs kiértékelt teszt: az eredményeid az első teszt után jelennek meg itt.",
-         "Todavía no se ha evaluado ningún test: tus resultados aparecerán aquí después del primero.",
+         "Még nincs kiértékelt teszt: az Ön eredményei az első teszt után jelennek meg itt.",
+         "Todavía no se ha evaluado ningún test: sus resultados aparecerán aquí después del primero.",
          "Aucun test n'a encore été évalué : vos résultats apparaîtront ici après votre premier test."},
         {"Score of each test (%)", "Az egyes tesztek eredménye (%)", "Resultado de cada test (%)",
          "Score de chaque test (%)"},
@@ -25,6 +26,11 @@ QString OwnTextFor(OwnText text, std::int16_t languageBase) {
         {"open", "nyitott", "abierto", "libre"},
         {"random", "véletlen", "al azar", "au hasard"},
         {"in order from %1", "sorrendben, innen: %1", "en orden desde %1", "dans l'ordre depuis %1"},
+        {"There are no failed items to review.", "Nincs átnézendő hibás mondat.",
+         "No hay frases falladas que repasar.", "Il n'y a aucune phrase manquée à revoir."},
+        {"Topic", "Téma", "Tema", "Thème"},
+        {"Right answers", "Helyes válaszok", "Aciertos", "Bonnes réponses"},
+        {"Sentences", "Mondatok", "Frases", "Phrases"},
     }};
     int column = 0;
     switch (languageBase) {

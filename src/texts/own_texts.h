@@ -20,6 +20,10 @@ enum class OwnText {
     Open,             // set-up: no number of sentences
     Random,           // set-up: random order
     InOrder,          // set-up: in order from a starting point
+    NothingToReview,  // the review's Start with no failed item in the log
+    ColumnTopic,      // the topics table's columns
+    ColumnRight,
+    ColumnSentences,
 };
 
 // The text in the working language of this base; English for any other base.

@@ -110,7 +110,6 @@ TEST(ContentFile, AMalformedLineIsNamedByFileAndLine) {
         // The rules the editor and the content checks share.
         {"1 | 10 | 1 | 1 | 0 | Yo _____ y _____. | soy | es | eres | son | soy | A", "mondat must hold one gap"},
         {"1 | 10 | 1 | 1 | 0 | Yo _____. | soy | es | Soy | son | soy | A", "choices A and C are the same"},
-        {"1 | 10 | 1 | 1 | 0 | Yo _____. | soy | es | eres | son |  | A", "felelet1 is empty"},
     };
     for (const auto& c : cases) {
         Write(path, std::string("# header\n") + kGood + "\n" + c.line + "\n");

@@ -358,7 +358,7 @@ TEST_F(Editor, ItemsThatBreakTheRulesAreRefusedByName) {
         {"a choice too long for practice", 6, longChoice, "Choice C: the text is too long for the learner windows"},
         {"the same choice twice", 7, "A1", "Choice D: it is the same as choice A."},
         {"an empty choice", 4, "", "Choice A: it must not be empty."},
-        {"an empty solution", 8, "", "Solution: it must not be empty."},
+        {"a solution too long for practice", 8, longChoice, "Solution: the text is too long for the learner windows"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

@@ -121,8 +121,8 @@ std::vector<ItemProblem> CheckItem(const ContentItem& it) {
         }
     }
 
+    // An empty solution stays readable: banks hold such items, and export and rebuild keep them.
     lineRules(texts[5]);
-    if (Trim(it.felelet1).empty()) add(F::Solution, R::NotEmpty, "felelet1 is empty", F::Solution);
     if (it.felelet2.size() != 1 || it.felelet2[0] < 'A' || it.felelet2[0] > 'D')
         add(F::Letter, R::LetterAtoD, "felelet2 \"" + it.felelet2 + "\" must be one of A, B, C, D", F::Letter);
     return v;

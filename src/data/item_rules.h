@@ -15,7 +15,7 @@ enum class ItemRule {
     LevelRange,        // 1, 2 or 3
     TopicKey,          // kulcs1 and kulcs2 one character each
     OneGap,            // exactly one gap "_____" and no other underscore
-    NotEmpty,          // a choice or the solution
+    NotEmpty,          // a choice
     DifferentChoices,  // no two choices alike, case and outer blanks aside
     LetterAtoD,        // the right letter is one of the capitals A to D
     OneLine,           // no line break or other control character

@@ -254,8 +254,7 @@ inline Violations CheckChoices(const std::vector<ContentItem>& items) {
     Violations v;
     for (const auto& it : items)
         for (const ItemProblem& p : CheckItem(it))
-            if (p.rule == ItemRule::DifferentChoices ||
-                (p.rule == ItemRule::NotEmpty && p.field != ItemField::Solution))
+            if (p.rule == ItemRule::DifferentChoices || p.rule == ItemRule::NotEmpty)
                 v.push_back(Where(it) + ": " + p.message);
     return v;
 }

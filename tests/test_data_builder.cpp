@@ -107,6 +107,9 @@ TEST(ContentFile, AMalformedLineIsNamedByFileAndLine) {
         {"1 | 10 | 1 | 1 |  | Yo _____. | soy | es | eres | son | soy | A", "kulcs2 \"\" must be one character"},
         {"1 | 10 | 1 | 1 | 0 | Yo _____. | soy | es | eres | son | soy | a", "felelet2 \"a\" must be one of A, B, C, D"},
         {"1 | 10 | 1 | 1 | 0 | Yo soy. | soy | es | eres | son | soy | A", "mondat has no gap"},
+        // The rules the editor and the content checks share.
+        {"1 | 10 | 1 | 1 | 0 | Yo _____ y _____. | soy | es | eres | son | soy | A", "mondat must hold one gap"},
+        {"1 | 10 | 1 | 1 | 0 | Yo _____. | soy | es | Soy | son | soy | A", "choices A and C are the same"},
     };
     for (const auto& c : cases) {
         Write(path, std::string("# header\n") + kGood + "\n" + c.line + "\n");

@@ -39,6 +39,7 @@ TEST_F(Content, ChoicesAreFilledAndDistinct) { Expect(rules::CheckChoices); }
 TEST_F(Content, RightLetterIsACapital) { Expect(rules::CheckRightLetter); }
 TEST_F(Content, SolutionTextNamesTheRightChoice) { Expect(rules::CheckSolutionText); }
 TEST_F(Content, TextsAreUtf8) { Expect(rules::CheckEncoding); }
+TEST_F(Content, TextsAreOnOneLineWithoutOuterBlanks) { Expect(rules::CheckOneLine); }
 TEST_F(Content, NoSentenceTwice) { Expect(rules::CheckDuplicateSentences); }
 TEST_F(Content, NoPointTrainedTwiceInNearlyTheSameSentence) { Expect(rules::CheckNearDuplicates); }
 TEST_F(Content, RightLettersAreSpreadEvenly) { Expect(rules::CheckLetterSpread); }
@@ -107,6 +108,8 @@ TEST(ContentRules, CatchHandMadeBrokenItems) {
         {"kulcs2 9 on a verb", rules::CheckKulcs2Nine,
          [](auto& v) { v[1].kulcs1 = "1", v[1].kulcs2 = "9"; }},
         {"level 4", rules::CheckLevels, [](auto& v) { v[1].szint = 4; }},
+        {"line break in a choice", rules::CheckOneLine, [](auto& v) { v[1].c = "uno\ndos"; }},
+        {"blank after the sentence", rules::CheckOneLine, [](auto& v) { v[1].mondat += " "; }},
     };
 
     // Large enough to meet every count: 25 of each letter, 20 per topic and 20 kulcs2 "9"
@@ -131,7 +134,7 @@ TEST(ContentRules, CatchHandMadeBrokenItems) {
                    rules::CheckKulcs2Nine, rules::CheckSerials, rules::CheckOrderKeys,
                    rules::CheckGap, rules::CheckChoices, rules::CheckRightLetter,
                    rules::CheckSolutionText, rules::CheckEncoding, rules::CheckDuplicateSentences,
-                   rules::CheckLetterSpread})
+                   rules::CheckLetterSpread, rules::CheckOneLine})
         ASSERT_EQ(rules::Join(r(clean)), "");
 
     for (const auto& c : cases) {

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "data/item_rules.h"
 #include "data/schema.h"
 
 namespace qz {
@@ -27,13 +28,6 @@ std::string Trim(std::string_view s) {
     if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(ws);
     return std::string(s.substr(b, e - b + 1));
-}
-
-std::size_t CodePoints(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 [[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
@@ -171,14 +165,9 @@ std::vector<ContentItem> ReadContentFile(const std::string& path) {
         it.d = f[9];
         it.felelet1 = f[10];
         it.felelet2 = f[11];
-        if (CodePoints(it.kulcs1) != 1)
-            Fail(path, lineNo, "kulcs1 \"" + it.kulcs1 + "\" must be one character");
-        if (CodePoints(it.kulcs2) != 1)
-            Fail(path, lineNo, "kulcs2 \"" + it.kulcs2 + "\" must be one character");
-        if (it.felelet2.size() != 1 || it.felelet2[0] < 'A' || it.felelet2[0] > 'D')
-            Fail(path, lineNo, "felelet2 \"" + it.felelet2 + "\" must be one of A, B, C, D");
-        if (it.mondat.find(kGap) == std::string::npos)
-            Fail(path, lineNo, std::string("mondat has no gap \"") + kGap + "\"");
+        // The rules the editor and the content checks apply too.
+        const auto problems = CheckItem(it);
+        if (!problems.empty()) Fail(path, lineNo, problems.front().message);
         items.push_back(std::move(it));
     }
     if (in.bad()) throw std::runtime_error(path + ": read error");

@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLocale>
+#include <algorithm>
+#include <charconv>
 #include <set>
 
 #include "data/catalogue.h"
 #include "data/database.h"
 #include "data/draw.h"
 #include "data/schema.h"
+#include "items/item_labels.h"
 #include "practice/spgyak.h"
 #include "review/hibatst.h"
 #include "shell/program.h"
@@ -33,20 +37,45 @@ protected:
         const QChar typed = key->text().front();
         const QChar letter = Form1Window::SpanishLetter(typed);
         if (letter == typed) return false;
-        auto* box = static_cast<QLineEdit*>(watched);
-        box->insert(QString(letter));  // as typed: it counts as an edit
+        // As typed: it counts as an edit. A box that takes no typing takes none here either.
+        if (auto* line = qobject_cast<QLineEdit*>(watched)) {
+            if (!line->isReadOnly()) line->insert(QString(letter));
+        } else if (auto* memo = qobject_cast<MemoBox*>(watched)) {
+            if (!memo->isReadOnly()) memo->insert(QString(letter));
+        }
         return true;
     }
 };
 
-// Whether an error came from storing: the record is still in edit mode then.
-bool StoreFailed(const Recordset* rs) { return rs && rs->GetEditMode() != Recordset::EditMode::None; }
+QString BoxText(const QWidget* box) {
+    if (auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
+    return static_cast<const MemoBox*>(box)->text();
+}
 
-// A write refused, or a value that does not fit, is said; a search that finds nothing to stand
-// on or a condition that does not parse ends quietly.
-bool Said(const DbError& e, const Recordset* rs) {
-    using C = DbError::Code;
-    return StoreFailed(rs) || (e.code() != C::NoCurrentRecord && e.code() != C::Syntax && e.code() != C::UnknownField);
+void SetBoxText(QWidget* box, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->setText(text);
+        line->setCursorPosition(0);
+        return;
+    }
+    auto* memo = static_cast<MemoBox*>(box);
+    memo->setText(text);
+    memo->setCursorPosition(0);
+}
+
+void SetBoxReadOnly(QWidget* box, bool on) {
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setReadOnly(on);
+    else
+        static_cast<MemoBox*>(box)->setReadOnly(on);
+}
+
+// A whole number as the rules read it; 0 for anything else (no level is 0).
+int WholeNumber(const std::string& text) {
+    int n = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, n);
+    return ec == std::errc() && p == end ? n : 0;
 }
 
 }  // namespace
@@ -76,10 +105,16 @@ void Form1Window::Form_Load() {
               {c.Text5, "b", false, false},      {c.Text6, "c", false, false},
               {c.Text7, "d", false, false},      {c.Text8, "felelet1", false, false},
               {c.Text10, "felelet2", false, false}};
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        QObject::connect(boxes_[i].box, &QLineEdit::textEdited, [this, i] { boxes_[i].edited = true; });
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        auto edited = [this, i] { boxes_[i].edited = true; };
+        if (auto* line = qobject_cast<QLineEdit*>(boxes_[i].box))
+            QObject::connect(line, &QLineEdit::textEdited, edited);
+        else
+            QObject::connect(static_cast<MemoBox*>(boxes_[i].box), &MemoBox::textEdited, edited);
+    }
     auto* keys = new SpanishKeys(Window());
-    for (TextBox* box : {c.Text3, c.Text4, c.Text5, c.Text6, c.Text7, c.Text8}) box->installEventFilter(keys);
+    for (QWidget* box : std::initializer_list<QWidget*>{c.Text3, c.Text4, c.Text5, c.Text6, c.Text7, c.Text8})
+        box->installEventFilter(keys);
     QObject::connect(c.Data1, &DataLink::Moved, [this] { ShowBoxes(); });
     try {
         c.Data1->Refresh();
@@ -123,8 +158,58 @@ void Form1Window::FollowRecordState() {
     NewRecordPending = c.Data1->IsOpen() && Items().GetEditMode() == Recordset::EditMode::AddNew ? 1 : 0;
 }
 
+QString Form1Window::Own(OwnText text) const { return OwnTextFor(text, P.globals.LanguageBase); }
+
+QString Form1Window::FieldName(ItemField field) const {
+    switch (field) {
+        case ItemField::Level: return Own(OwnText::FieldLevel);
+        case ItemField::Topic: return Own(OwnText::FieldTopic);
+        case ItemField::Sentence: return Own(OwnText::FieldSentence);
+        case ItemField::ChoiceA: return Own(OwnText::FieldChoice).arg(QChar('A'));
+        case ItemField::ChoiceB: return Own(OwnText::FieldChoice).arg(QChar('B'));
+        case ItemField::ChoiceC: return Own(OwnText::FieldChoice).arg(QChar('C'));
+        case ItemField::ChoiceD: return Own(OwnText::FieldChoice).arg(QChar('D'));
+        case ItemField::Solution: return Own(OwnText::FieldSolution);
+        case ItemField::Letter: return Own(OwnText::FieldLetter);
+    }
+    return {};
+}
+
+QString Form1Window::RuleText(const ItemProblem& p) const {
+    switch (p.rule) {
+        case ItemRule::LevelRange: return Own(OwnText::RuleLevel);
+        case ItemRule::TopicKey: return Own(OwnText::RuleTopic).arg(P.TextFor(41).remove('&'));
+        case ItemRule::OneGap: return Own(OwnText::RuleGap);
+        case ItemRule::NotEmpty: return Own(OwnText::RuleEmpty);
+        case ItemRule::DifferentChoices:
+            return Own(OwnText::RuleSameChoice)
+                .arg(QChar('A' + static_cast<int>(p.other) - static_cast<int>(ItemField::ChoiceA)));
+        case ItemRule::LetterAtoD: return Own(OwnText::RuleLetter);
+        case ItemRule::OneLine: return Own(OwnText::RuleOneLine);
+        case ItemRule::NoOuterBlanks: return Own(OwnText::RuleBlanks);
+    }
+    return {};
+}
+
+QString Form1Window::RefusalText(const DbError& e) const {
+    using C = DbError::Code;
+    const QString bank = P.globals.DatabasePath;
+    switch (e.code()) {
+        case C::ReadOnly: return Own(OwnText::EditorReadOnly).arg(bank);
+        case C::Locked: return Own(OwnText::EditorLocked).arg(bank);
+        case C::FileMissing:
+        case C::NotADatabase:
+        case C::MissingTable:
+        case C::WrongSchema: return Own(OwnText::EditorBankGone).arg(bank);
+        default: return Own(OwnText::EditorWriteFailed).arg(bank, QString::fromStdString(e.what()));
+    }
+}
+
 void Form1Window::Report(const DbError& e) {
-    Message(QString("%1\n\n%2").arg(QString::fromStdString(e.what()), P.globals.DatabasePath), kMsgStop);
+    // Nothing to stand on or a condition that does not parse ends quietly, as browsing does.
+    using C = DbError::Code;
+    if (e.code() == C::NoCurrentRecord || e.code() == C::Syntax || e.code() == C::UnknownField) return;
+    Message(RefusalText(e), kMsgStop);
 }
 
 void Form1Window::data() {
@@ -135,66 +220,149 @@ void Form1Window::data() {
     });
 }
 
-void Form1Window::ShowBoxes() {
+void Form1Window::ShowBoxes(bool clear) {
     if (!c.Data1 || !c.Data1->IsOpen()) return;
     const Recordset& rs = Items();
     const auto mode = rs.GetEditMode();
-    // An edit that could not be stored keeps what was typed.
+    // An edit not stored yet keeps what was typed.
     if (mode == Recordset::EditMode::Edit) return;
-    if (mode == Recordset::EditMode::None && !rs.HasCurrent()) return;
+    const bool none = mode == Recordset::EditMode::None && !rs.HasCurrent();
     for (Bound& b : boxes_) {
-        b.box->setText(mode == Recordset::EditMode::AddNew ? QString()
-                                                          : QString::fromStdString(rs.Text(b.field)));
-        b.box->setCursorPosition(0);
+        // Typing with no item shown would have nowhere to go.
+        SetBoxReadOnly(b.box, none);
         b.edited = false;
+        if (none && !clear) continue;  // past an end the last item stays in sight
+        SetBoxText(b.box, mode == Recordset::EditMode::AddNew || none ? QString()
+                                                                     : QString::fromStdString(rs.Text(b.field)));
     }
+    if (none && clear) c.Label10->SetCaption(QString());
 }
 
-// The value a box holds for its field: Null when empty. Throws DbError for a number box
-// whose text is no whole number in the field's range.
-Value Form1Window::BoxValue(const Bound& b) {
-    if (b.box->text().isEmpty()) return Value{};
-    if (!b.number) return Value(b.box->text().toStdString());
-    const QString text = b.box->text().trimmed();
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    const bool serial = std::string_view(b.field) == "sorszam";
-    if (!ok || n < (serial ? 1 : -32768) || n > 32767)
-        throw DbError(DbError::Code::InvalidOperation,
-                      "\"" + text.toStdString() + "\" does not fit the field " + b.field + ": it takes " +
-                          (serial ? "a whole number from 1 to 32767." : "a whole number."));
-    return Value(static_cast<std::int64_t>(n));
-}
-
-void Form1Window::TakeTyped() {
+bool Form1Window::IsBlankNew() {
     Recordset& rs = Items();
-    bool any = false;
-    // Every typed value is checked before the record goes into edit mode.
+    if (rs.GetEditMode() != Recordset::EditMode::AddNew || !IsNull(rs.Field("kulcs1"))) return false;
     for (const Bound& b : boxes_)
-        if (b.edited) {
-            BoxValue(b);
-            any = true;
+        if (b.box != c.Text1 && !BoxText(b.box).trimmed().isEmpty()) return false;
+    return true;
+}
+
+ContentItem Form1Window::ItemShown() {
+    Recordset& rs = Items();
+    ContentItem it;
+    it.sorszam = WholeNumber(rs.Text("sorszam"));
+    it.sorrend2 = WholeNumber(rs.Text("sorrend2"));
+    it.szint = WholeNumber(rs.Text("szint"));
+    it.kulcs1 = rs.Text("kulcs1");
+    it.kulcs2 = rs.Text("kulcs2");
+    it.mondat = rs.Text("mondat");
+    it.a = rs.Text("a");
+    it.b = rs.Text("b");
+    it.c = rs.Text("c");
+    it.d = rs.Text("d");
+    it.felelet1 = rs.Text("felelet1");
+    it.felelet2 = rs.Text("felelet2");
+    return it;
+}
+
+void Form1Window::DropTyped() {
+    if (c.Data1->IsOpen() && Items().GetEditMode() != Recordset::EditMode::None) Items().CancelUpdate();
+    for (Bound& b : boxes_) b.edited = false;
+    ShowBoxes();
+    data();
+    FollowRecordState();
+}
+
+void Form1Window::Refused(const DbError& e) {
+    const QString why = RefusalText(e);
+    // Another program's lock passes: what was typed waits for the next try.
+    if (e.code() == DbError::Code::Locked) throw Unstored{why, true, false};
+    DropTyped();
+    throw Unstored{why + "\n\n" + Own(OwnText::EditorNotStored), false, false};
+}
+
+void Form1Window::StoreShown() {
+    Recordset& rs = Items();
+    const bool typed = std::any_of(boxes_.begin(), boxes_.end(), [](const Bound& b) { return b.edited; });
+    const auto mode = rs.GetEditMode();
+    if (mode == Recordset::EditMode::None && (!typed || !rs.HasCurrent())) return;
+    if (IsBlankNew()) {
+        // New, and nothing typed: there is no item to keep.
+        rs.CancelUpdate();
+        for (Bound& b : boxes_) b.edited = false;
+        FollowRecordState();
+        return;
+    }
+    QStringList problems;
+    bool levelRefused = false;
+    auto line = [this](const QString& field, const QString& reason) {
+        return Own(OwnText::ProblemLine).arg(field, reason);
+    };
+    try {
+        if (mode == Recordset::EditMode::None) rs.Edit();
+        for (const Bound& b : boxes_) {
+            if (!b.edited) continue;
+            // The content files trim their fields; the editor stores what a rebuild would.
+            const QString text = BoxText(b.box).trimmed();
+            if (!b.number) {
+                rs.SetField(b.field, text.isEmpty() ? Value{} : Value(text.toStdString()));
+                continue;
+            }
+            const bool serial = b.box == c.Text1;
+            bool ok = false;
+            const int n = text.toInt(&ok);
+            if (text.isEmpty() && !serial) {
+                rs.SetField(b.field, Value{});
+            } else if (!ok || n < (serial ? 1 : -32768) || n > 32767) {
+                if (serial)
+                    problems << line(Own(OwnText::FieldSerial), Own(OwnText::RuleSerial));
+                else
+                    levelRefused = true;
+            } else {
+                rs.SetField(b.field, Value(static_cast<std::int64_t>(n)));
+            }
         }
-    if (!any) return;
-    if (rs.GetEditMode() == Recordset::EditMode::None) {
-        if (!rs.HasCurrent()) return;  // nothing shown to write into
-        rs.Edit();
+    } catch (const DbError& e) {
+        Refused(e);
     }
-    for (const Bound& b : boxes_)
-        if (b.edited) rs.SetField(b.field, BoxValue(b));
-}
-
-void Form1Window::Store() {
-    TakeTyped();
-    Recordset& rs = Items();
-    if (rs.GetEditMode() != Recordset::EditMode::None) rs.Update();
+    const ContentItem item = ItemShown();
+    std::vector<ItemProblem> broken = CheckItem(item);
+    if (levelRefused && std::none_of(broken.begin(), broken.end(),
+                                     [](const ItemProblem& p) { return p.field == ItemField::Level; }))
+        broken.insert(broken.begin(), {ItemField::Level, ItemRule::LevelRange, {}});
+    for (const ItemProblem& p : broken) problems << line(FieldName(p.field), RuleText(p));
+    if (!fit_) fit_ = std::make_unique<labels::FitCheck>();
+    std::set<ItemField> tooLong;
+    for (const labels::Misfit& m : fit_->Check(item))
+        if (tooLong.insert(m.field).second) problems << line(FieldName(m.field), Own(OwnText::RuleTooLong));
+    if (!problems.isEmpty())
+        throw Unstored{Own(OwnText::EditorCannotStore) + "\n\n" + problems.join('\n'), true, true};
+    try {
+        if (!rs.TryUpdate())
+            throw Unstored{Own(OwnText::EditorCannotStore) + "\n\n" +
+                               line(Own(OwnText::FieldSerial), Own(OwnText::RuleSerialTaken).arg(item.sorszam)),
+                           true, true};
+    } catch (const DbError& e) {
+        Refused(e);
+    }
     for (Bound& b : boxes_) b.edited = false;
     FollowRecordState();
 }
 
+bool Form1Window::StoreFirst() {
+    try {
+        StoreShown();
+        return true;
+    } catch (const Unstored& u) {
+        const QString close = P.TextFor(4).remove('&').trimmed();
+        Message(u.mend ? u.text + "\n\n" + Own(OwnText::EditorMendOrClose).arg(close) : u.text,
+                u.kept ? kMsgExclamation : kMsgStop);
+        FollowRecordState();
+        return !u.kept;
+    }
+}
+
 void Form1Window::LeaveSerialOrder() {
     if (EditorTable->Index() != "sorszam") return;
-    Store();  // a new record is kept, as a move keeps it
     EditorTable->SetIndex("sorrend");
     c.Data1->Refresh();
     ShowBoxes();
@@ -229,20 +397,15 @@ void Form1Window::Command10_Click() {
 void Form1Window::Move(void (Recordset::*move)(), bool (Recordset::*stop)() const) {
     if (!Started()) return;
     try {
-        TakeTyped();
-    } catch (const DbError& e) {
-        Report(e);
-        return;
-    }
-    try {
+        if (!StoreFirst()) return;
         LeaveSerialOrder();
         Recordset& rs = Items();
         if (!(rs.*stop)()) (rs.*move)();
         data();
-    } catch (const DbError& e) {
-        // Browsing ends quietly; a refused store is said, and what was typed stays.
-        if (StoreFailed(c.Data1->IsOpen() ? &Items() : nullptr)) Report(e);
+    } catch (const DbError&) {
+        // Browsing ends quietly.
     }
+    ShowBoxes();
     FollowRecordState();
 }
 
@@ -254,23 +417,20 @@ void Form1Window::Command8_Click() { Move(&Recordset::MoveLast, &Recordset::Eof)
 void Form1Window::Command1_Click() {
     if (!Started()) return;
     try {
-        TakeTyped();
+        if (!StoreFirst()) return;
         if (Items().RecordCount() >= schema::kMaxItems) {
-            Message(QString("The bank\n%1\nholds %2 items, the most it can hold. Delete an item "
-                            "before adding one.")
-                        .arg(P.globals.DatabasePath)
-                        .arg(schema::kMaxItems),
+            Message(Own(OwnText::EditorBankFull).arg(P.globals.DatabasePath).arg(schema::kMaxItems),
                     kMsgExclamation);
             return;
         }
-        if (!Items().Bof()) Items().MovePrevious();  // stores what was typed on the item shown
+        if (!Items().Bof()) Items().MovePrevious();
         // Afresh: the table sees the items added since Start.
         EditorTable = c.Data1->GetDatabase().OpenTable("test1");
         EditorTable->SetIndex("sorszam");
         c.Data1->Refresh();
         const int highest = EditorTable->RecordCount() == 0 ? 0 : LastSerial(*EditorTable);
         if (highest >= 32767) {
-            Message("No serial number is left above " + QString::number(highest) + ".", kMsgExclamation);
+            Message(Own(OwnText::EditorNoSerialLeft).arg(highest), kMsgExclamation);
             return;
         }
         // The order key: a random free one, stepping on past taken ones.
@@ -285,7 +445,7 @@ void Form1Window::Command1_Click() {
         int k = static_cast<int>(3000 * random.Next() + 1);
         for (int tries = 0; taken.count(k); ++tries) {
             if (tries == 3000) {
-                Message("Every order key from 1 to 3000 is taken: the bank is full.", kMsgExclamation);
+                Message(Own(OwnText::EditorNoOrderKeyLeft), kMsgExclamation);
                 return;
             }
             k = k % 3000 + 1;
@@ -296,10 +456,13 @@ void Form1Window::Command1_Click() {
         ShowBoxes();
         c.Text1->setText(QString::number(highest + 1));
         boxes_[0].edited = true;
+        c.Label10->SetCaption(QString());  // no topic yet
         c.Text2->setFocus();
         rs.SetField("sorrend2", Value(static_cast<std::int64_t>(k)));
+        // Verbs in general ("0") until a topic says otherwise: the content files need a kulcs2.
+        rs.SetField("kulcs2", Value(std::string("0")));
     } catch (const DbError& e) {
-        if (Said(e, c.Data1->IsOpen() ? &Items() : nullptr)) Report(e);
+        Report(e);
     }
     FollowRecordState();
 }
@@ -310,42 +473,40 @@ void Form1Window::Command4_Click() {
         Recordset& rs = Items();
         if (rs.GetEditMode() == Recordset::EditMode::AddNew) {
             // The item shown is the new one, not stored yet: it is simply dropped.
-            rs.CancelUpdate();
-            ShowBoxes();
-            data();
-            FollowRecordState();
+            DropTyped();
             return;
         }
         if (!rs.HasCurrent()) return;  // nothing shown
-        if (rs.GetEditMode() == Recordset::EditMode::Edit) rs.CancelUpdate();
-        rs.Delete();
+        rs.Delete();  // what was typed into it goes with it
+        for (Bound& b : boxes_) b.edited = false;
         if (!rs.Bof())
             rs.MovePrevious();
         else
             rs.MoveNext();
         data();
     } catch (const DbError& e) {
-        if (Said(e, c.Data1->IsOpen() ? &Items() : nullptr)) Report(e);
+        Report(e);
     }
+    // With no item to stand on, the deleted one must not stay in sight.
+    if (c.Data1->IsOpen() && !Items().HasCurrent()) ShowBoxes(true);
     FollowRecordState();
 }
 
 void Form1Window::Leave(Form& target) {
     if (Started()) {
         try {
-            LeaveSerialOrder();
-            Store();
-        } catch (const DbError& e) {
-            Report(e);
-            // A value refused stays on screen to be mended; a bank that is gone or damaged
-            // cannot take it anyway, and the window hands back to the main menu.
-            const auto code = e.code();
-            if (code != DbError::Code::FileMissing && code != DbError::Code::NotADatabase &&
-                code != DbError::Code::MissingTable)
-                return;
-            TaskWindowBase::SwitchTo(P.Quizorasp());
-            return;
+            StoreShown();
+        } catch (const Unstored& u) {
+            // Leaving always works: what cannot be stored is dropped, and said.
+            if (u.kept) {
+                EndsQuietly([this] { DropTyped(); });
+                Message(u.text + "\n\n" + Own(OwnText::EditorNotStored), kMsgExclamation);
+            } else {
+                Message(u.text, kMsgStop);
+            }
+        } catch (const DbError&) {
         }
+        EndsQuietly([this] { LeaveSerialOrder(); });
     }
     TaskWindowBase::SwitchTo(target);
 }
@@ -363,33 +524,55 @@ void Form1Window::mnutopicItem_Click(int i) {
     if (!Started()) return;  // nothing shown yet
     const catalogue::Topic& topic = catalogue::kTopics[i];
     try {
-        TakeTyped();
         Recordset& rs = Items();
-        if (rs.GetEditMode() == Recordset::EditMode::AddNew) {
-            rs.Update();
-            NewRecordPending = 0;
-            rs.MoveLast();  // the new item stands last
-        } else if (rs.GetEditMode() == Recordset::EditMode::Edit) {
-            rs.Update();
+        const bool adding = rs.GetEditMode() == Recordset::EditMode::AddNew;
+        try {
+            if (rs.GetEditMode() == Recordset::EditMode::None) {
+                if (!rs.HasCurrent()) return;
+                rs.Edit();
+            }
+            rs.SetField("kulcs1", Value(std::string(topic.kulcs1)));
+            if (topic.kulcs2) rs.SetField("kulcs2", Value(std::string(topic.kulcs2)));
+        } catch (const DbError& e) {
+            Refused(e);
         }
-        rs.Edit();
-        rs.SetField("kulcs1", Value(std::string(topic.kulcs1)));
-        if (topic.kulcs2) rs.SetField("kulcs2", Value(std::string(topic.kulcs2)));
-        rs.Update();
-        for (Bound& b : boxes_) b.edited = false;
+        // The topic is stored with what was typed, under the same rules.
+        try {
+            StoreShown();
+        } catch (const Unstored& u) {
+            const QString close = P.TextFor(4).remove('&').trimmed();
+            Message(u.mend ? u.text + "\n\n" + Own(OwnText::EditorMendOrClose).arg(close) : u.text,
+                    u.kept ? kMsgExclamation : kMsgStop);
+            FollowRecordState();
+            return;
+        }
+        if (adding) rs.MoveLast();  // the new item stands last
         data();
+    } catch (const Unstored& u) {
+        Message(u.text, kMsgStop);
     } catch (const DbError& e) {
-        if (Said(e, c.Data1->IsOpen() ? &Items() : nullptr)) Report(e);
+        Report(e);
     }
     FollowRecordState();
 }
 
 void Form1Window::Command5_Click() {
     if (!Started()) return;
-    const auto answer = P.dialogs().InputBox(P.TextFor(86), TitleText, "sorszam = 1");
-    SearchCriterion = answer.value_or(QString());
     try {
-        TakeTyped();
+        if (!StoreFirst()) return;
+    } catch (const DbError&) {
+        return;
+    }
+    const auto answer = P.dialogs().InputBox(P.TextFor(86), TitleText, "sorszam = 1");
+    const QString condition = answer.value_or(QString());
+    if (condition.size() > kMaxCondition) {
+        // The box cut what was pasted: searching for the rest would find the wrong items.
+        P.dialogs().Beep();
+        Message(Own(OwnText::EditorConditionTooLong).arg(QLocale().toString(kMaxCondition)), kMsgExclamation);
+        return;
+    }
+    SearchCriterion = condition;
+    try {
         Recordset& rs = Items();
         rs.FindFirst(SearchCriterion.toStdString());
         if (rs.NoMatch()) {
@@ -397,22 +580,18 @@ void Form1Window::Command5_Click() {
             Message(P.TextFor(85), kMsgExclamation);
         }
         data();
-    } catch (const DbError& e) {
-        // A condition that is refused ends quietly; a refused store is said.
-        if (StoreFailed(c.Data1->IsOpen() ? &Items() : nullptr)) Report(e);
+    } catch (const DbError&) {
+        // A condition that is refused ends quietly.
     }
+    ShowBoxes();
     FollowRecordState();
 }
 
 void Form1Window::Command11_Click() {
     if (!Started()) return;
     try {
-        TakeTyped();
+        if (!StoreFirst()) return;  // stores the record begun by New
         Recordset& rs = Items();
-        if (rs.GetEditMode() != Recordset::EditMode::None) {
-            rs.Update();
-            NewRecordPending = 0;
-        }
         rs.FindNext(SearchCriterion.toStdString());
         if (rs.NoMatch()) {
             P.dialogs().Beep();
@@ -420,9 +599,9 @@ void Form1Window::Command11_Click() {
         } else {
             data();
         }
-    } catch (const DbError& e) {
-        if (StoreFailed(c.Data1->IsOpen() ? &Items() : nullptr)) Report(e);
+    } catch (const DbError&) {
     }
+    ShowBoxes();
     FollowRecordState();
 }
 
@@ -431,7 +610,7 @@ void Form1Window::Command12_Click() { c.Label12->setVisible(!c.Label12->isVisibl
 void Form1Window::mnuFonts_Click() {
     QWidget* focused = Window()->focusWidget();
     if (!focused) return;
-    // Cancel changes nothing.
+    // Opens on the control's own font; Cancel changes nothing.
     if (const auto font = P.dialogs().ChooseFont(focused->font())) focused->setFont(*font);
 }
 

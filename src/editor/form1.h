@@ -4,9 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "data/item_rules.h"
 #include "data/value.h"
+#include "items/item_labels.h"
 #include "items/task_window.h"
 #include "platform/data_link.h"
+#include "texts/own_texts.h"
 
 namespace qz {
 
@@ -44,7 +47,7 @@ public:
         Label* Label12 = nullptr;  // the help line of the letter keys
         TextBox* Text1 = nullptr;   // sorszam
         TextBox* Text2 = nullptr;   // szint
-        TextBox* Text3 = nullptr;   // mondat
+        MemoBox* Text3 = nullptr;   // mondat: several lines
         TextBox* Text4 = nullptr;   // a
         TextBox* Text5 = nullptr;   // b
         TextBox* Text6 = nullptr;   // c
@@ -70,6 +73,8 @@ public:
     static const char* const kHelpLine;
     // The letter a key types in the Spanish boxes, or the key itself.
     static QChar SpanishLetter(QChar key);
+    // The longest search condition taken; the input box cuts what is pasted at 32,767.
+    static constexpr int kMaxCondition = 32766;
 
     // Members that live for the whole run.
     std::unique_ptr<Recordset> EditorTable;  // test1 as a table: serial or order-key order
@@ -105,27 +110,45 @@ protected:
 
 private:
     struct Bound {
-        TextBox* box;
+        QWidget* box;  // a TextBox, or the MemoBox of the sentence
         const char* field;
         bool number;  // a 16-bit whole number, or empty
         bool edited;
     };
+    // An item the editor cannot store as it stands, or a change the bank refused.
+    struct Unstored {
+        QString text;
+        bool kept;  // what was typed stays, to be mended; otherwise it was dropped
+        bool mend;  // the rules refused it: the teacher can mend it
+    };
     // The topic label from the keys of the item shown; kept when no item is shown.
     void data();
     // The boxes show the item shown (empty for a new one); nothing typed is pending after.
-    void ShowBoxes();
-    // What was typed goes into the record (into edit mode when needed). Throws DbError for a
-    // value that does not fit its field; the record then keeps what was typed.
-    void TakeTyped();
-    static Value BoxValue(const Bound& b);
-    // Stores what was typed and a pending new record.
-    void Store();
+    // With no item shown the boxes take no typing; `clear` empties them as well.
+    void ShowBoxes(bool clear = false);
+    // Stores what was typed (and a record begun by New) once the item keeps the rules.
+    // Throws Unstored. A new record left empty is dropped without a word.
+    void StoreShown();
+    // StoreShown for a handler that goes on afterwards: a refusal is said; false when what
+    // was typed stays to be mended and the handler must stop.
+    bool StoreFirst();
+    // Drops what was typed: the record shows as stored.
+    void DropTyped();
+    // The bank refused a change: said in the teacher's words. Locked keeps what was typed;
+    // anything else drops it, so the teacher can always go on.
+    [[noreturn]] void Refused(const DbError& e);
+    QString RefusalText(const DbError& e) const;
+    bool IsBlankNew();
+    ContentItem ItemShown();
+    QString Own(OwnText text) const;
+    QString FieldName(ItemField field) const;
+    QString RuleText(const ItemProblem& problem) const;
     // The first step of moves, Close and the Tasks items.
     void LeaveSerialOrder();
     void Move(void (Recordset::*move)(), bool (Recordset::*guard)() const);
-    // Leaves serial order, then shows `target` and unloads this window.
+    // Stores or drops what was typed, leaves serial order, shows `target`, unloads this window.
     void Leave(Form& target);
-    // Reports a refused write or value with the file's name; the window stays as it is.
+    // Says a refusal of the bank for a handler that changes nothing else.
     void Report(const DbError& e);
     void FollowRecordState();
     Recordset& Items();
@@ -133,6 +156,7 @@ private:
 
     Controls c;
     std::vector<Bound> boxes_;
+    std::unique_ptr<labels::FitCheck> fit_;  // made at its first use
 };
 
 }  // namespace qz

@@ -56,7 +56,7 @@ void Form1Window::Build(FormBuilder& b) {
     c.Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.Label7 = &b.AddLabel("Label7", ".", 840, 1080, 255, 255).Back(0x808000).Centred()
                     .Font("MS Sans Serif", 12).Hidden();
-    c.Text3 = &b.AddTextBox("Text3", 1080, 960, 8415, 735).Hidden();
+    c.Text3 = &b.AddMemoBox("Text3", 1080, 960, 8415, 735).Hidden();
     c.Label1 = &b.AddLabel("Label1", "A", 120, 1920, 375, 375).Fore(0xFFFFFF).Back(0x404000).Boxed().Centred()
                     .Font("MS Sans Serif", 12).Hidden();
     c.Label2 = &b.AddLabel("Label2", "B", 120, 2400, 375, 375).Fore(0xFFFFFF).Back(0x404000).Boxed().Centred()
@@ -74,7 +74,8 @@ void Form1Window::Build(FormBuilder& b) {
     c.Text10 = &dark(b.AddTextBox("Text10", 3000, 3000, 495, 420)).Font("MS Sans Serif", 12).Hidden();
     c.Text10->setAlignment(Qt::AlignCenter);
     c.Text8 = &b.AddTextBox("Text8", 3600, 3000, 4455, 420).Hidden();
-    for (TextBox* box : {c.Text3, c.Text4, c.Text5, c.Text6, c.Text7, c.Text8}) box->setFont(spanish);
+    c.Text3->setFont(spanish);
+    for (TextBox* box : {c.Text4, c.Text5, c.Text6, c.Text7, c.Text8}) box->setFont(spanish);
 
     c.Command6 = button("Command6", "&First", 480, 3480, 2175, 495);
     c.Command3 = button("Command3", "&Previous", 480, 3960, 2175, 495);
@@ -86,8 +87,16 @@ void Form1Window::Build(FormBuilder& b) {
     c.Command4 = button("Command4", "D&elete ", 7080, 4440, 2175, 495);
     c.Command2 = button("Command2", "&Close", 7080, 4920, 2175, 495);
     c.Command12 = button("Command12", "C&hr", 0, 5520, 615, 495);
-    c.Label12 = &b.AddLabel("Label12", kHelpLine, 600, 5640, 8655, 375).Back(0xC0FFFF).Boxed().Centred()
+    // The help line stands beside Chr and is tall enough for the lower parts of ¡ ¿ [ @ /.
+    c.Label12 = &b.AddLabel("Label12", kHelpLine, 600, 5520, 8655, 510).Back(0xC0FFFF).Boxed().Centred()
                      .Font("Times New Roman", 14.25).Hidden();
+
+    // Tab walks an item as it is written; the serial, proposed by New, comes last.
+    QWidget* order[] = {c.Text2,    c.Text3,    c.Text4,    c.Text5,    c.Text6,    c.Text7,
+                        c.Text8,    c.Text10,   c.Command6, c.Command3, c.Command7, c.Command8,
+                        c.Command1, c.Command5, c.Command11, c.Command4, c.Command2, c.Command12,
+                        c.Text1};
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     c.Data1 = new DataLink(&w);
     c.Data1->setObjectName("Data1");

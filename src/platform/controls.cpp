@@ -174,6 +174,30 @@ void Picture::mouseReleaseEvent(QMouseEvent* e) {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
 
+MemoBox::MemoBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(2);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!setting_) emit textEdited(toPlainText());
+    });
+}
+
+void MemoBox::setText(const QString& text) {
+    setting_ = true;
+    setPlainText(text);
+    setting_ = false;
+}
+
+void MemoBox::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
 QAction* MenuItem(QWidget* owner, const QString& name, const QString& caption) {
     auto* item = new QAction(caption, owner);
     item->setObjectName(name);

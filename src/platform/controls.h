@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdint>
@@ -162,6 +163,29 @@ class TextBox : public QLineEdit, public Styled<TextBox> {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent);
+};
+
+// A text box of several lines that wraps its text (a sentence), with the few calls of a
+// one-line box the windows use. Enter does not break the line: the text is one line that
+// wraps. textEdited follows the user's edits only, as in a one-line box.
+class MemoBox : public QPlainTextEdit, public Styled<MemoBox> {
+    Q_OBJECT
+public:
+    explicit MemoBox(QWidget* parent);
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text);
+    void insert(const QString& text) { insertPlainText(text); }
+    void end(bool) { moveCursor(QTextCursor::End); }
+    void setCursorPosition(int) { moveCursor(QTextCursor::Start); }
+
+signals:
+    void textEdited(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool setting_ = false;
 };
 
 // A plain menu item: it runs its handler and never shows a check box.

@@ -230,6 +230,10 @@ TextBox& FormBuilder::AddTextBox(const QString& name, int l, int t, int w, int h
     return Place(new TextBox(parent ? parent : window_->Client()), name, l, t, w, h);
 }
 
+MemoBox& FormBuilder::AddMemoBox(const QString& name, int l, int t, int w, int h, QWidget* parent) {
+    return Place(new MemoBox(parent ? parent : window_->Client()), name, l, t, w, h);
+}
+
 QMenu* FormBuilder::AddMenu(const QString& name, const QString& caption, QMenu* parent) {
     QMenu* menu = parent ? parent->addMenu(caption) : window_->menuBar()->addMenu(caption);
     menu->setObjectName(name);

@@ -92,6 +92,7 @@ public:
                          QWidget* parent = nullptr);
     Picture& AddPicture(const QString& name, int l, int t, int w, int h, QWidget* parent = nullptr);
     TextBox& AddTextBox(const QString& name, int l, int t, int w, int h, QWidget* parent = nullptr);
+    MemoBox& AddMemoBox(const QString& name, int l, int t, int w, int h, QWidget* parent = nullptr);
 
     QMenu* AddMenu(const QString& name, const QString& caption, QMenu* parent = nullptr);
     // A command item, without a check box.

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QWidget>
 #include <QWindow>
@@ -37,16 +39,33 @@ void QtDialogs::MsgBox(const QString& text, int style, const QString& title) {
 
 std::optional<QString> QtDialogs::InputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText) {
-    bool ok = false;
-    QString text = QInputDialog::getText(DialogParent(), title, prompt, QLineEdit::Normal,
-                                         defaultText, &ok, Qt::WindowStaysOnTopHint);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(DialogParent(), Qt::WindowStaysOnTopHint);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // A long prompt wraps, so the box and its buttons fit a small screen.
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setWordWrap(true);
+    dialog.resize(kInputBoxWidth, dialog.heightForWidth(kInputBoxWidth));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+QFont FontAsInstalled(const QFont& font) {
+    // The dialog lists installed families only: a substituted one ("Times New Roman") would
+    // match none of them, and the dialog would open on its first font.
+    const QFontInfo shown(font);
+    QFont installed(shown.family());
+    installed.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : shown.pointSizeF());
+    installed.setWeight(font.weight());
+    installed.setItalic(font.italic());
+    installed.setUnderline(font.underline());
+    installed.setStrikeOut(font.strikeOut());
+    return installed;
 }
 
 std::optional<QFont> QtDialogs::ChooseFont(const QFont& initial) {
     bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, initial, DialogParent());
+    QFont font = QFontDialog::getFont(&ok, FontAsInstalled(initial), DialogParent());
     if (!ok) return std::nullopt;
     return font;
 }

@@ -7,6 +7,8 @@ namespace qz {
 
 class QtDialogs : public Dialogs {
 public:
+    // The input box's width in pixels: its prompt wraps within it, so it fits an 800 x 600 screen.
+    static constexpr int kInputBoxWidth = 520;
     void MsgBox(const QString& text, int style, const QString& title) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
@@ -31,6 +33,9 @@ public:
 private:
     std::mt19937_64 engine_;
 };
+
+// The font with the installed family it resolves to, for the font dialog to select it.
+QFont FontAsInstalled(const QFont& font);
 
 // Puts the window in or out of the topmost band; shared by the real window manager.
 void SetStaysOnTop(QWidget* window, bool on);

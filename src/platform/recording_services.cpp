@@ -20,8 +20,8 @@ std::optional<QString> RecordingDialogs::InputBox(const QString& prompt, const Q
     return answer;
 }
 
-std::optional<QFont> RecordingDialogs::ChooseFont(const QFont&) {
-    calls.push_back({"ChooseFont", {}, 0, {}});
+std::optional<QFont> RecordingDialogs::ChooseFont(const QFont& initial) {
+    calls.push_back({"ChooseFont", initial.toString(), 0, {}});
     if (fontAnswers.empty()) return std::nullopt;
     auto answer = fontAnswers.front();
     fontAnswers.pop_front();

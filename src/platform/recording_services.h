@@ -13,7 +13,7 @@ class RecordingDialogs : public Dialogs {
 public:
     struct Call {
         QString kind;  // "MsgBox", "InputBox", "ChooseFont", "Beep"
-        QString text;
+        QString text;  // ChooseFont: the font it opens on, as QFont::toString()
         int style = 0;
         QString title;
     };

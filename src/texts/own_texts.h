@@ -24,6 +24,36 @@ enum class OwnText {
     ColumnTopic,      // the topics table's columns
     ColumnRight,
     ColumnSentences,
+    EditorCannotStore,  // the editor: an item the rules refuse, before the list of what to mend
+    EditorMendOrClose,  // after that list; %1 the Close button
+    EditorNotStored,  // a change that was dropped
+    EditorReadOnly,  // %1 the bank's file
+    EditorBankGone,  // %1 the bank's file
+    EditorWriteFailed,  // %1 the bank's file, %2 the reason as the engine gives it
+    EditorLocked,  // %1 the bank's file
+    EditorBankFull,  // %1 the bank's file, %2 the most items it holds
+    EditorNoSerialLeft,  // %1 the highest serial
+    EditorNoOrderKeyLeft,
+    EditorConditionTooLong,  // %1 the most characters
+    ProblemLine,  // %1 the field, %2 what is wrong with it
+    FieldSerial,  // the editor's names of an item's parts
+    FieldLevel,
+    FieldTopic,
+    FieldSentence,
+    FieldChoice,  // %1 the letter
+    FieldSolution,
+    FieldLetter,
+    RuleSerial,  // what is wrong with a part, and what to do
+    RuleSerialTaken,  // %1 the serial
+    RuleLevel,
+    RuleTopic,  // %1 the Topic menu
+    RuleGap,
+    RuleEmpty,
+    RuleSameChoice,  // %1 the letter of the other choice
+    RuleLetter,
+    RuleOneLine,
+    RuleBlanks,
+    RuleTooLong,
 };
 
 // The text in the working language of this base; English for any other base.

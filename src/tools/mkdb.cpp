@@ -1,5 +1,5 @@
-// quizora_mkdb [--if-absent] CONTENT_DIR DB_PATH
-// quizora_mkdb --export DB_PATH DIR
+// quizora-mkdb [--if-absent] CONTENT_DIR DB_PATH
+// quizora-mkdb --export DB_PATH DIR
 // Writes the item database from the text files in CONTENT_DIR. An existing database holds a
 // learner's data: it is never overwritten (--if-absent keeps it quietly, otherwise refused).
 // --export goes the other way: the database's items into text files in DIR, for content/.
@@ -18,9 +18,14 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: quizora-mkdb [--if-absent] CONTENT_DIR DB_PATH\n"
+    "       quizora-mkdb --export DB_PATH DIR\n"
+    "       quizora-mkdb --help | --version\n";
+
+// A usage error: the usage on standard error, exit 2.
 int Usage() {
-    std::cerr << "usage: quizora_mkdb [--if-absent] CONTENT_DIR DB_PATH\n"
-                 "       quizora_mkdb --export DB_PATH DIR\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -47,6 +52,25 @@ int Export(const std::string& dbPath, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked for, help and version are answers, not errors.
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << kUsage
+                  << "Writes the item database from the text files in CONTENT_DIR; an existing\n"
+                     "database is never overwritten (--if-absent keeps it quietly). --export\n"
+                     "writes the items of a database back into text files in DIR.\n";
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "quizora-mkdb " << QUIZORA_VERSION << "\n";
+        return 0;
+    }
+    for (int a = 1; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if (arg.rfind("-", 0) == 0 && arg != "--export" && arg != "--if-absent") {
+            std::cerr << "quizora-mkdb: unknown option " << arg << "\n";
+            return Usage();
+        }
+    }
     if (argc > 1 && std::string(argv[1]) == "--export") {
         if (argc != 4) return Usage();
         return Export(argv[2], argv[3]);

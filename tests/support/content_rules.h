@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstddef>
+#include <initializer_list>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -17,6 +18,7 @@
 #include "data/catalogue.h"
 #include "data/condition.h"
 #include "data/content.h"
+#include "data/item_rules.h"
 #include "data/recordset.h"
 #include "data/schema.h"
 
@@ -46,22 +48,7 @@ inline std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-// Lower case for ASCII and the Latin-1 capitals (Á É Í Ó Ú Ü Ñ among them), enough to compare
-// Spanish texts; other bytes stay as they are.
-inline std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 'A' && c <= 'Z') {
-            out[i] = static_cast<char>(c + 32);
-        } else if (c == 0xC3 && i + 1 < out.size()) {
-            const auto n = static_cast<unsigned char>(out[i + 1]);
-            if (n >= 0x80 && n <= 0x9E && n != 0x97) out[i + 1] = static_cast<char>(n + 32);
-            ++i;
-        }
-    }
-    return out;
-}
+inline std::string Lower(std::string_view s) { return LowerSpanish(std::string(s)); }
 
 inline std::string Folded(std::string_view s) { return Lower(Trim(s)); }
 
@@ -143,6 +130,23 @@ inline Violations CheckTopicKeys(const std::vector<ContentItem>& items) {
     return v;
 }
 
+// --- the rules of one item, shared with the builder and the editor ------------------------
+
+// The items' breaches of the given rules, one line each.
+inline Violations ItemRules(const std::vector<ContentItem>& items, std::initializer_list<ItemRule> which) {
+    Violations v;
+    for (const auto& it : items)
+        for (const ItemProblem& p : CheckItem(it))
+            if (std::find(which.begin(), which.end(), p.rule) != which.end())
+                v.push_back(Where(it) + ": " + p.message);
+    return v;
+}
+
+// Every text on one line without outer blanks, as the content files can carry it.
+inline Violations CheckOneLine(const std::vector<ContentItem>& items) {
+    return ItemRules(items, {ItemRule::OneLine, ItemRule::NoOuterBlanks});
+}
+
 // --- levels, the "Level:" selection, counts -------------------------------------------------
 
 inline constexpr std::size_t kMinItems = 550;
@@ -158,12 +162,9 @@ inline Violations CheckItemCount(const std::vector<ContentItem>& items) {
 inline Violations CheckLevels(const std::vector<ContentItem>& items) {
     Violations v;
     std::map<int, std::size_t> perLevel{{1, 0}, {2, 0}, {3, 0}};
-    for (const auto& it : items) {
-        if (it.szint < 1 || it.szint > 3)
-            v.push_back(Where(it) + ": szint " + std::to_string(it.szint) + " is not 1, 2 or 3");
-        else
-            ++perLevel[it.szint];
-    }
+    v = ItemRules(items, {ItemRule::LevelRange});
+    for (const auto& it : items)
+        if (it.szint >= 1 && it.szint <= 3) ++perLevel[it.szint];
     for (const auto& [level, n] : perLevel)
         if (n < kMinPerLevel)
             v.push_back("level " + std::to_string(level) + " holds " + std::to_string(n) +
@@ -248,51 +249,20 @@ inline Violations CheckOrderKeys(const std::vector<ContentItem>& items) {
 
 // Exactly one gap, written with exactly five underscores.
 inline Violations CheckGap(const std::vector<ContentItem>& items) {
-    Violations v;
-    const std::string gap = kGap;
-    for (const auto& it : items) {
-        std::size_t runs = 0, gaps = 0;
-        for (std::size_t i = 0; i < it.mondat.size();) {
-            if (it.mondat[i] != '_') {
-                ++i;
-                continue;
-            }
-            const auto end = it.mondat.find_first_not_of('_', i);
-            const auto len = (end == std::string::npos ? it.mondat.size() : end) - i;
-            ++runs;
-            if (len == gap.size()) ++gaps;
-            i += len;
-        }
-        if (gaps != 1 || runs != 1)
-            v.push_back(Where(it) + ": mondat must hold one gap \"" + gap +
-                        "\" and no other underscores: \"" + it.mondat + "\"");
-    }
-    return v;
+    return ItemRules(items, {ItemRule::OneGap});
 }
 
 inline Violations CheckChoices(const std::vector<ContentItem>& items) {
     Violations v;
-    for (const auto& it : items) {
-        const std::string* choice[4] = {&it.a, &it.b, &it.c, &it.d};
-        for (int i = 0; i < 4; ++i) {
-            if (Trim(*choice[i]).empty())
-                v.push_back(Where(it) + ": choice " + char('A' + i) + " is empty");
-            for (int j = i + 1; j < 4; ++j)
-                if (!Trim(*choice[i]).empty() && Folded(*choice[i]) == Folded(*choice[j]))
-                    v.push_back(Where(it) + ": choices " + char('A' + i) + " and " +
-                                char('A' + j) + " are the same (\"" + *choice[i] + "\")");
-        }
-    }
+    for (const auto& it : items)
+        for (const ItemProblem& p : CheckItem(it))
+            if (p.rule == ItemRule::DifferentChoices || p.rule == ItemRule::NotEmpty)
+                v.push_back(Where(it) + ": " + p.message);
     return v;
 }
 
 inline Violations CheckRightLetter(const std::vector<ContentItem>& items) {
-    Violations v;
-    for (const auto& it : items)
-        if (it.felelet2 != "A" && it.felelet2 != "B" && it.felelet2 != "C" && it.felelet2 != "D")
-            v.push_back(Where(it) + ": felelet2 \"" + it.felelet2 +
-                        "\" is not one of the capitals A, B, C, D");
-    return v;
+    return ItemRules(items, {ItemRule::LetterAtoD});
 }
 
 // A file saved in another encoding (Latin-1 from an old editor) shows as garbage in the

@@ -455,6 +455,8 @@ void Recordset::Impl::Store(bool* duplicate) {
         m.rows[m.cur] = stored;
         if (m.kind == Kind::Table && m.index >= 0) {
             // A table set keeps its index order: the record moves to its place and stays current.
+            // Rows deleted earlier go first: the search by halves needs the list without gaps.
+            m.Compact();
             const auto& ix = m.table->indexes[m.index];
             m.rows.erase(m.rows.begin() + m.cur);
             auto at = std::upper_bound(m.rows.begin(), m.rows.end(), stored,
@@ -525,6 +527,8 @@ void Recordset::SetSaveOnMove(bool on) { impl_->saveOnMove = on; }
 void Recordset::SetMoveObserver(std::function<void()> observer) {
     impl_->observer = std::move(observer);
 }
+
+const std::function<void()>& Recordset::MoveObserver() const { return impl_->observer; }
 
 const std::shared_ptr<Database>& Recordset::GetDatabase() const { return impl_->db; }
 

@@ -167,6 +167,7 @@ std::string MakeBadFile(const TempDir& dir, const std::string& name) {
             {"schema-sorrend2-text", {"sorrend2 INTEGER", "sorrend2 TEXT"}},
             {"schema-hiba1-no-felelet2", {"", ""}},
             {"schema-rowid-column", {"  kulcs2   TEXT\n);", "  kulcs2   TEXT,\n  rowid    INTEGER\n);"}},
+            {"schema-without-rowid", {"  kulcs2   TEXT\n);", "  kulcs2   TEXT,\n  PRIMARY KEY (sorszam)\n) WITHOUT ROWID;"}},
             {"schema-hiba1-rowid-column", {"  felelet2 TEXT\n);\n", "  felelet2 TEXT,\n  RowId    TEXT\n);\n"}},
             {"too-many-items", {"", ""}},
         };
@@ -245,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"schema-sorrend2-text", Code::WrongSchema, "test1.sorrend2 is of type TEXT, not INTEGER"},
                       BadFile{"schema-hiba1-no-felelet2", Code::WrongSchema, "hiba1 has no column felelet2"},
                       BadFile{"schema-rowid-column", Code::WrongSchema, "test1 has a column named rowid"},
+                      BadFile{"schema-without-rowid", Code::WrongSchema, "test1 is made WITHOUT ROWID"},
                       BadFile{"schema-hiba1-rowid-column", Code::WrongSchema, "hiba1 has a column named RowId"},
                       BadFile{"too-many-items", Code::WrongSchema, "1501 items"},
                       BadFile{"serial-beyond-16-bit", Code::WrongSchema,

@@ -144,6 +144,15 @@ void CheckTable(Database::State& s, const TableRule& rule) {
     // Rows are written back by their row number, spelt rowid in the SQL: a column of that
     // name would take its place, and one write would change every row sharing its value.
     if (rule.addressedByRowid) {
+        sqlite3_stmt* kind = s.Prepare(
+            "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1 COLLATE NOCASE");
+        BindName(s, kind, table);
+        bool withoutRowid = false;
+        EachRow(s, kind, [&](sqlite3_stmt* st) { withoutRowid = sqlite3_column_int(st, 0) != 0; });
+        if (withoutRowid)
+            Refuse(DbError::Code::WrongSchema,
+                   "the table " + table + " is made WITHOUT ROWID, so it lacks the row number the "
+                   "program finds each row by");
         const int shadow = engine::FindColumn(names, "rowid");
         if (shadow >= 0)
             Refuse(DbError::Code::WrongSchema,
@@ -213,7 +222,8 @@ void CheckResultsName(Database::State& s) {
 // range it would turn negative and random practice would find no item.
 void CheckSerials(Database::State& s) {
     sqlite3_stmt* st = s.Prepare(
-        "SELECT sorszam, substr(mondat, 1, 40) FROM test1 WHERE typeof(sorszam) IN "
+        "SELECT sorszam, CASE WHEN length(mondat) > 40 THEN substr(mondat, 1, 40) || '…' "
+        "ELSE mondat END FROM test1 WHERE typeof(sorszam) IN "
         "('integer', 'real') AND (sorszam > 32767 OR sorszam < -32768) ORDER BY sorszam DESC "
         "LIMIT 1");
     EachRow(s, st, [&](sqlite3_stmt* row) {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -42,19 +43,29 @@ std::mt19937& Rng() {
     return rng;
 }
 
-// The shuffle as the main menu runs it: one transaction for the whole walk.
+void Exec(Database& db, const std::string& sql) {
+    if (sqlite3_exec(db.Handle(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+}
+
+// The shuffle as the main menu runs it: one transaction for the whole walk. Argument 0: the
+// keys as the last shuffle left them; 1: keys 1..1500 in serial order, as a bank numbered by
+// hand has them, where most candidates are taken.
 void BM_ShuffleOneTransaction(benchmark::State& state) {
     std::mt19937& rng = Rng();
     std::uniform_real_distribution<double> u(0.0, 1.0);
+    static Bank inOrder(schema::kMaxItems);
+    Bank& bank = state.range(0) ? inOrder : FullBank();
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = Database::Open(FullBank().Path());
+        auto db = Database::Open(bank.Path());
+        if (state.range(0))
+            Exec(*db, "UPDATE test1 SET sorrend2 = -sorszam; UPDATE test1 SET sorrend2 = sorszam");
         auto rs = db->OpenDynaset("test1");
         state.ResumeTiming();
         ShuffleOrder(*rs, [&] { return u(rng); });
     }
 }
-BENCHMARK(BM_ShuffleOneTransaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShuffleOneTransaction)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same walk with every Update committed on its own, for comparison.
 void BM_ShuffleRowByRow(benchmark::State& state) {
@@ -198,26 +209,23 @@ void BM_FailedItemLogWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_FailedItemLogWrite)->Unit(benchmark::kMillisecond);
 
-// Closing the review: a log of 500 failed items emptied in one transaction.
+// Closing the review: a log of N failed items emptied in one transaction.
 void BM_EmptyFailedLog(benchmark::State& state) {
     Bank bank(schema::kMaxItems);
     auto db = Database::Open(bank.Path());
-    auto log = db->OpenDynaset("hiba1");
     for (auto _ : state) {
         state.PauseTiming();
-        db->BeginTrans();
-        for (int i = 0; i < 500; ++i) {
-            log->AddNew();
-            log->SetField("hiba", Value(std::string("B")));
-            log->SetField("mondat", Value(std::string(" Frase con su _____ en el medio.")));
-            log->Update();
-        }
-        db->CommitTrans();
+        Exec(*db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                      std::to_string(state.range(0)) +
+                      ") INSERT INTO hiba1 (hiba, mondat, a, b, c, d, felelet1, felelet2) "
+                      "SELECT 'B', ' Frase ' || i || ' con su _____ en el medio.', 'a', 'b', "
+                      "'c', 'd', 'sol', 'A' FROM n");
+        auto log = db->OpenDynaset("hiba1");
         state.ResumeTiming();
         EmptyFailedLog(*log);
     }
 }
-BENCHMARK(BM_EmptyFailedLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFailedLog)->Arg(500)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <sqlite3.h>
 #include <cstdlib>
 #include <memory>
 
@@ -94,6 +95,37 @@ void BM_ReviewNext(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReviewNext)->Unit(benchmark::kMicrosecond);
+
+// The review's Close after a review, over a log of N failed items: the log is emptied.
+void BM_ReviewCloseEmptiesTheLog(benchmark::State& state) {
+    bench::Bank bank(schema::kMaxItems);
+    RecordingDialogs dialogs;
+    RecordingWindowManager windowManager;
+    ScriptedRandom random;
+    Program program(Services{dialogs, windowManager, random, QString::fromStdString(bank.Folder()), [] {}});
+    program.globals.LanguageBase = 16;
+    program.globals.DatabasePath = QString::fromStdString(bank.Path());
+    HibatstWindow& w = program.Hibatst();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            auto db = Database::Open(bank.Path());
+            if (sqlite3_exec(db->Handle(),
+                             ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                              std::to_string(state.range(0)) +
+                              ") INSERT INTO hiba1 (hiba, mondat, a, b, c, d, felelet1, felelet2) SELECT 'B', "
+                              "' Frase ' || i || ' con su _____ en el medio.', 'a', 'b', 'c', 'd', 'sol', 'A' FROM n")
+                                 .c_str(),
+                             nullptr, nullptr, nullptr) != SQLITE_OK)
+                std::abort();
+        }
+        w.Show();
+        w.Command1_Click();
+        state.ResumeTiming();
+        w.Command6_Click();
+    }
+}
+BENCHMARK(BM_ReviewCloseEmptiesTheLog)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Every generated item's right letter is "A".
 void NextWith(benchmark::State& state, bool sequential, int letter) {

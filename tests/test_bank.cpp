@@ -208,5 +208,23 @@ TEST_F(InstalledProgram, DamagedBankIsToldOnceAndTheItemsStillShow) {
     EXPECT_EQ(Bytes(tree_.userBank), "damaged");
 }
 
+TEST_F(InstalledProgram, TheTemplateStaysAsInstalledEvenWhenItsModeAllowsWriting) {
+    ::chmod(tree_.templ.c_str(), 0644);
+    std::filesystem::create_directories(tree_.userFolder);
+    { std::ofstream(tree_.userBank) << "damaged"; }
+    const std::string templateBytes = Bytes(tree_.templ);
+    Program& p = StartToMainMenu();
+    ASSERT_EQ(p.globals.DatabasePath, Q(tree_.templ));
+    ASSERT_EQ(dialogs_.MsgBoxes().size(), 1u);  // the damaged bank
+    EXPECT_TRUE(Database::Open(tree_.templ)->IsReadOnly());
+    random_.values = {0.9, 0.5, 0.1};
+    p.Quizorasp().change_Click();
+    ASSERT_EQ(dialogs_.MsgBoxes().size(), 2u);
+    const QString told = dialogs_.MsgBoxes()[1].text;
+    EXPECT_TRUE(told.contains("could not be changed") && told.contains(Q(tree_.templ) + "' is read-only"))
+        << told.toStdString();
+    EXPECT_EQ(Bytes(tree_.templ), templateBytes);
+}
+
 }  // namespace
 }  // namespace qz

@@ -136,6 +136,36 @@ struct BadCase {
     const char* message;  // must appear in the error's text
 };
 
+// The nesting limit is the number the message gives: that many parentheses or Not, in any
+// mix, are taken; one more is refused where it stands.
+TEST(Condition, NestingUpToTheLimitTheMessageNamesIsAccepted) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int k = 0; k < n; ++k) out += s;
+        return out;
+    };
+    auto parens = [&](int n) { return repeat("(", n) + "sorszam = 2" + repeat(")", n); };
+    auto nots = [&](int n) { return repeat("Not ", n) + "sorszam = 2"; };
+    auto mixed = [&](int n) { return repeat("Not (", n) + "sorszam = 2" + repeat(")", n); };
+    for (const std::string& ok : {parens(200), nots(200), mixed(100)})
+        EXPECT_EQ(Matching(ok), I64s{2}) << ok.substr(0, 12);
+    const struct {
+        std::string text;
+        std::size_t position;  // of the parenthesis or Not one too deep
+    } tooDeep[] = {{parens(201), 201}, {nots(201), 801}, {"szint = 1 Or " + mixed(101), 14 + 100 * 5}};
+    for (const auto& c : tooDeep) {
+        try {
+            Condition::Parse(c.text, Columns());
+            ADD_FAILURE() << "accepted: " << c.text.substr(0, 12);
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("at position " + std::to_string(c.position) +
+                                                 ": expected at most 200 nested parentheses or Not"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(Condition, RefusesBadConditionsSayingWhereAndWhat) {
     const std::string huge = "sorrend2 = 1" + std::string(400, '0');
     const std::string hugeNegative = "szint > -1" + std::string(400, '0') + ".5";

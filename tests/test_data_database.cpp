@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/database.h"
+#include "data/failed_log.h"
 #include "data/recordset.h"
 #include "data/schema.h"
 #include "support/fixtures.h"
@@ -165,6 +166,9 @@ std::string MakeBadFile(const TempDir& dir, const std::string& name) {
             {"schema-no-kulcs2", {"  kulcs1   TEXT,\n  kulcs2   TEXT\n", "  kulcs1   TEXT\n"}},
             {"schema-sorrend2-text", {"sorrend2 INTEGER", "sorrend2 TEXT"}},
             {"schema-hiba1-no-felelet2", {"", ""}},
+            {"schema-rowid-column", {"  kulcs2   TEXT\n);", "  kulcs2   TEXT,\n  rowid    INTEGER\n);"}},
+            {"schema-without-rowid", {"  kulcs2   TEXT\n);", "  kulcs2   TEXT,\n  PRIMARY KEY (sorszam)\n) WITHOUT ROWID;"}},
+            {"schema-hiba1-rowid-column", {"  felelet2 TEXT\n);\n", "  felelet2 TEXT,\n  RowId    TEXT\n);\n"}},
             {"too-many-items", {"", ""}},
         };
         std::string sql(schema::kCreateSql);
@@ -185,6 +189,8 @@ std::string MakeBadFile(const TempDir& dir, const std::string& name) {
                "SELECT i, i, 1 FROM n;";
         Raw(path, sql, true);
     }
+    if (name == "serial-beyond-16-bit") BuildDatabase(path, {Item(1, 10), Item(32768, 20), Item(40000, 30)});
+    if (name == "serial-below-16-bit") BuildDatabase(path, {Item(-32769, 10), Item(2, 20)});
     if (name == "wal-read-only") {
         BuildDatabase(path, {Item(1, 10)});
         Raw(path, "PRAGMA journal_mode = WAL; UPDATE test1 SET szint = 2");
@@ -239,7 +245,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"schema-no-kulcs2", Code::WrongSchema, "test1 has no column kulcs2"},
                       BadFile{"schema-sorrend2-text", Code::WrongSchema, "test1.sorrend2 is of type TEXT, not INTEGER"},
                       BadFile{"schema-hiba1-no-felelet2", Code::WrongSchema, "hiba1 has no column felelet2"},
+                      BadFile{"schema-rowid-column", Code::WrongSchema, "test1 has a column named rowid"},
+                      BadFile{"schema-without-rowid", Code::WrongSchema, "test1 is made WITHOUT ROWID"},
+                      BadFile{"schema-hiba1-rowid-column", Code::WrongSchema, "hiba1 has a column named RowId"},
                       BadFile{"too-many-items", Code::WrongSchema, "1501 items"},
+                      BadFile{"serial-beyond-16-bit", Code::WrongSchema,
+                              "the item with the serial 40000 (\"Frase 40000 _____.\") is out of range: "
+                              "serials go up to 32767"},
+                      BadFile{"serial-below-16-bit", Code::WrongSchema,
+                              "the item with the serial -32769 (\"Frase -32769 _____.\") is out of range: "
+                              "serials go down to -32768"},
                       BadFile{"wal-read-only", Code::ReadOnly, "write-ahead log"}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -254,6 +269,37 @@ TEST(DatabaseSchema, OtherTablesColumnsAndIndexesBesideTheNeededOnesAreAccepted)
         "CREATE INDEX byszint ON test1(szint)");
     auto db = Database::Open(tmp.Path());
     EXPECT_EQ(OurRows(*db).size(), 3u);
+}
+
+// A bank made with another tool may carry triggers: the program's own writes fire none of
+// them, and the triggers themselves stay in the file.
+TEST(DatabaseSchema, TriggersInTheBankDoNotFireOnTheProgramsWrites) {
+    TempDb tmp(ThreeItems());
+    Raw(tmp.Path(),
+        "INSERT INTO hiba1 (hiba, mondat) VALUES ('B', 'logged');"
+        "CREATE TABLE fired (what TEXT);"
+        "CREATE TRIGGER on_key AFTER UPDATE OF sorrend2 ON test1 BEGIN "
+        "  UPDATE hiba1 SET mondat = 'replaced'; INSERT INTO fired VALUES ('update'); END;"
+        "CREATE TRIGGER on_log BEFORE INSERT ON hiba1 BEGIN "
+        "  DELETE FROM test1; INSERT INTO fired VALUES ('insert'); END;"
+        "CREATE TRIGGER keep_log BEFORE DELETE ON hiba1 BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+    {
+        auto db = Database::Open(tmp.Path());
+        auto items = db->OpenDynaset("test1");
+        items->Edit();
+        items->SetField("sorrend2", std::int64_t{11});
+        items->Update();
+        auto log = db->OpenDynaset("hiba1");
+        log->AddNew();
+        log->SetField("hiba", Value(std::string("C")));
+        log->Update();
+        EmptyFailedLog(*log);
+    }
+    EXPECT_EQ(Scalar(tmp.Path(), "SELECT count(*) FROM fired"), "0");
+    EXPECT_EQ(Scalar(tmp.Path(), "SELECT count(*) FROM test1"), "3");
+    EXPECT_EQ(Scalar(tmp.Path(), "SELECT sorrend2 FROM test1 WHERE sorszam = 1"), "11");
+    EXPECT_EQ(Scalar(tmp.Path(), "SELECT count(*) || ' ' || min(hiba) FROM hiba1"), "1 0");
+    EXPECT_EQ(Scalar(tmp.Path(), "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"), "3");
 }
 
 // ---- journal: nothing beside a file that cannot be written --------------------------

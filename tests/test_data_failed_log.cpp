@@ -48,6 +48,25 @@ TEST(FailedLog, EmptyingKeepsOnlyThePlaceholder) {
     EXPECT_EQ(Guesses(tmp.Path()), std::vector<std::string>{"0"});
 }
 
+// The controls bound to the log hear of the emptying once, and of every move afterwards.
+TEST(FailedLog, WhoWatchesTheMovesIsToldOnceAtTheEnd) {
+    for (const bool readOnly : {false, true}) {
+        TempDb tmp({});
+        AddFailures(tmp.Path(), 5);
+        auto db = Database::Open(tmp.Path(), readOnly);
+        auto log = db->OpenDynaset("hiba1");
+        int told = 0;
+        log->SetMoveObserver([&] { ++told; });
+        if (readOnly) EXPECT_THROW(EmptyFailedLog(*log), DbError);
+        else EmptyFailedLog(*log);
+        EXPECT_EQ(told, 1) << readOnly;
+        EXPECT_EQ(log->RecordCount(), readOnly ? 6 : 1);
+        log->MoveFirst();
+        EXPECT_EQ(log->Text("hiba"), "0");
+        EXPECT_EQ(told, 2) << readOnly;
+    }
+}
+
 TEST(FailedLog, ALogWithoutRowsIsLeftAlone) {
     TempDb tmp({});
     auto db = Database::Open(tmp.Path());

@@ -240,6 +240,43 @@ TEST_F(RecordsetTest, DeleteLeavesTheRecordCurrentButUnreadable) {
     EXPECT_EQ(FileSerials(tmp.Path()), (I64s{5, 2}));
 }
 
+// A deleted row stays in the set's list until deleted rows outnumber the others: seeks,
+// moves, positions and the index order of edited and added records must step over it.
+TEST_F(RecordsetTest, RowsDeletedEarlierDoNotDisturbSeeksMovesOrPositions) {
+    auto rs = db->OpenTable("test1");
+    rs->SetIndex("sorszam");
+    rs->Seek("=", std::int64_t{2});
+    rs->Delete();
+    rs->MoveNext();
+    EXPECT_EQ(Serial(*rs), 3);
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+    const struct {
+        const char* op;
+        std::int64_t key, found;
+        long position;
+    } seeks[] = {{"=", 1, 1, 0}, {">=", 2, 3, 1}, {">", 1, 3, 1}, {"<", 3, 1, 0}, {"<=", 2, 1, 0}, {"=", 5, 5, 3}};
+    for (const auto& c : seeks) {
+        rs->Seek(c.op, c.key);
+        ASSERT_FALSE(rs->NoMatch()) << c.op << c.key;
+        EXPECT_EQ(Serial(*rs), c.found) << c.op << c.key;
+        EXPECT_EQ(rs->AbsolutePosition(), c.position) << c.op << c.key;
+    }
+    rs->Seek("=", std::int64_t{2});
+    EXPECT_TRUE(rs->NoMatch());
+    rs->MovePrevious();
+    EXPECT_EQ(Serial(*rs), 4);
+    rs->Edit();
+    rs->SetField("sorszam", std::int64_t{0});
+    rs->Update();
+    rs->AddNew();
+    rs->SetField("sorszam", std::int64_t{2});
+    rs->SetField("sorrend2", std::int64_t{250});
+    rs->Update();
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_EQ(Walk(*rs), (I64s{0, 1, 2, 3, 5}));
+    EXPECT_EQ(FileSerials(tmp.Path()), (I64s{3, 1, 5, 0, 2}));
+}
+
 TEST_F(RecordsetTest, DeletingEveryRecordLeavesAnEmptySet) {
     auto rs = db->OpenDynaset("hiba1");
     rs->AddNew();

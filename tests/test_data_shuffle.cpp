@@ -12,6 +12,7 @@
 #include <memory>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -132,6 +133,45 @@ TEST(Shuffle, FifteenHundredRecordsStayWithinTheRange) {
         EXPECT_EQ(keys.back(), landing[n]) << c.name;
         EXPECT_EQ(std::set<std::int64_t>(keys.begin(), keys.end()).size(), 1500u);
         for (auto k : keys) ASSERT_TRUE(k >= 1 && k <= 3000) << c.name << ": " << k;
+    }
+}
+
+// The stepping rule applied to plain numbers: each record in turn, its own old key free.
+Keys ByTheRule(Keys keys, const Keys& drawn) {
+    std::map<std::int64_t, int> held;
+    for (auto k : keys) ++held[k];
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        --held[keys[i]];
+        const std::int64_t step = drawn[i] < 1500 ? 1 : -1;
+        std::int64_t candidate = drawn[i];
+        while (held[candidate] > 0) candidate += step;
+        keys[i] = candidate;
+        ++held[candidate];
+    }
+    return keys;
+}
+
+// Keys that fill 1..1500 (a bank numbered in order) make most candidates collide; keys
+// outside the range or of a row whose key is no number never count as taken.
+TEST(Shuffle, CrowdedKeysEndAsTheRuleSays) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> any(1, 3000);
+    Keys inOrder, drawn;
+    for (int i = 1; i <= 1500; ++i) inOrder.push_back(i);
+    for (int i = 0; i < 1500; ++i) drawn.push_back(any(rng));
+    const Keys odd = {3500, 1499, -4, 1500, 2};
+    const Scenario cases[] = {
+        {"keys 1..1500", inOrder, drawn, ByTheRule(inOrder, drawn)},
+        {"keys out of range", odd, {3000, 1499, 1500, 1500, 1}, {3000, 1499, 1498, 1500, 1}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(ByTheRule(c.before, c.drawn), c.after) << c.name;
+        TempDb tmp(ItemsWithKeys(c.before));
+        auto rs = Database::Open(tmp.Path())->OpenDynaset("test1");
+        Script script{c.drawn};
+        EXPECT_TRUE(ShuffleOrder(*rs, script.Fn())) << c.name;
+        EXPECT_EQ(FileKeys(tmp.Path()), c.after) << c.name;
+        EXPECT_EQ(SetKeys(*rs), c.after) << c.name;
     }
 }
 

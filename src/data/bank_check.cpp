@@ -68,6 +68,7 @@ struct TableRule {
     std::vector<Column> columns;
     std::vector<UniqueIndex> indexes;
     bool optional = false;  // checked only when the bank has it
+    bool addressedByRowid = true;  // rows are read and written back by rowid
 };
 
 const std::vector<TableRule>& Rules() {
@@ -79,13 +80,22 @@ const std::vector<TableRule>& Rules() {
         }
         TableRule failed{"hiba1", {}, {}};
         for (auto f : schema::kFailedFields) failed.columns.push_back({f, 't'});
-        // The test results come with the first result: a bank made before them is valid.
-        TableRule results{"results", {}, {}, true};
-        for (auto f : schema::kResultFields)
-            results.columns.push_back({f, f == "ended" || f == "topics" ? 't' : 'i'});
-        return std::vector<TableRule>{items, failed, results};
+        return std::vector<TableRule>{items, failed};
     }();
     return rules;
+}
+
+// The test results come with the first result: a bank made before them is valid, and one
+// whose table cannot be used still serves everything else. Checked when results are read
+// or written, not at open.
+const TableRule& ResultsRule() {
+    static const TableRule rule = [] {
+        TableRule results{"results", {}, {}, true, false};
+        for (auto f : schema::kResultFields)
+            results.columns.push_back({f, f == "ended" || f == "topics" ? 't' : 'i'});
+        return results;
+    }();
+    return rule;
 }
 
 const char* AffinityName(char a) {
@@ -131,6 +141,25 @@ void CheckTable(Database::State& s, const TableRule& rule) {
 
     std::vector<std::string> names;
     for (const auto& d : declared) names.push_back(d.name);
+    // Rows are written back by their row number, spelt rowid in the SQL: a column of that
+    // name would take its place, and one write would change every row sharing its value.
+    if (rule.addressedByRowid) {
+        sqlite3_stmt* kind = s.Prepare(
+            "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1 COLLATE NOCASE");
+        BindName(s, kind, table);
+        bool withoutRowid = false;
+        EachRow(s, kind, [&](sqlite3_stmt* st) { withoutRowid = sqlite3_column_int(st, 0) != 0; });
+        if (withoutRowid)
+            Refuse(DbError::Code::WrongSchema,
+                   "the table " + table + " is made WITHOUT ROWID, so it lacks the row number the "
+                   "program finds each row by");
+        const int shadow = engine::FindColumn(names, "rowid");
+        if (shadow >= 0)
+            Refuse(DbError::Code::WrongSchema,
+                   "the table " + table + " has a column named " + names[shadow] +
+                       ", which hides the row number the program finds each row by; rename "
+                       "that column");
+    }
     for (const Column& c : rule.columns) {
         const int at = engine::FindColumn(names, c.name);
         if (at < 0)
@@ -175,6 +204,38 @@ void CheckTable(Database::State& s, const TableRule& rule) {
     }
 }
 
+// The results are kept in a table made with the first result; a view or an index of that
+// name would let every test end with a result that cannot be stored.
+void CheckResultsName(Database::State& s) {
+    sqlite3_stmt* st = s.Prepare(
+        "SELECT type, name FROM sqlite_master WHERE type IN ('view', 'index') AND "
+        "name = 'results' COLLATE NOCASE");
+    EachRow(s, st, [&](sqlite3_stmt* row) {
+        Refuse(DbError::Code::WrongSchema,
+               "the name " + Text(row, 1) + ", under which the program keeps the test results, "
+               "belongs to a" + (Text(row, 0) == "index" ? "n " : " ") + Text(row, 0) +
+                   "; remove or rename that " + Text(row, 0));
+    });
+}
+
+// A serial is read as a 16-bit number where the largest one is looked for: beyond that
+// range it would turn negative and random practice would find no item.
+void CheckSerials(Database::State& s) {
+    sqlite3_stmt* st = s.Prepare(
+        "SELECT sorszam, CASE WHEN length(mondat) > 40 THEN substr(mondat, 1, 40) || '…' "
+        "ELSE mondat END FROM test1 WHERE typeof(sorszam) IN "
+        "('integer', 'real') AND (sorszam > 32767 OR sorszam < -32768) ORDER BY sorszam DESC "
+        "LIMIT 1");
+    EachRow(s, st, [&](sqlite3_stmt* row) {
+        const double serial = sqlite3_column_double(row, 0);
+        Refuse(DbError::Code::WrongSchema,
+               "the item with the serial " + Text(row, 0) + " (\"" + Text(row, 1) +
+                   "\") is out of range: serials go " +
+                   (serial > 0 ? "up to 32767" : "down to -32768") +
+                   "; give it a serial within that range");
+    });
+}
+
 void CheckItemCount(Database::State& s) {
     std::int64_t n = 0;
     EachRow(s, s.Prepare("SELECT count(*) FROM test1"),
@@ -206,7 +267,15 @@ void CheckBank(Database::State& s) {
     for (const TableRule& rule : Rules()) CheckTableExists(s, rule);
     for (const TableRule& rule : Rules())
         if (!rule.optional || HasTable(s, rule)) CheckTable(s, rule);
+    CheckResultsName(s);
     CheckItemCount(s);
+    CheckSerials(s);
+}
+
+bool CheckResultsTable(Database::State& s) {
+    if (!HasTable(s, ResultsRule())) return false;
+    CheckTable(s, ResultsRule());
+    return true;
 }
 
 }  // namespace qz

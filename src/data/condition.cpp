@@ -644,6 +644,7 @@ bool IsKeyword(const Token& t) {
     return false;
 }
 
+// Parentheses and Not, nested within one another.
 constexpr int kMaxDepth = 200;
 // Far above anything typed or built by the program; the parser itself has no length limit.
 constexpr std::size_t kMaxChars = 65536;
@@ -689,7 +690,8 @@ private:
     }
 
     void Enter() {
-        if (++depth_ > kMaxDepth) Fail(Cur(), "fewer nested parentheses or Not");
+        if (++depth_ > kMaxDepth)
+            Fail(Cur(), "at most " + std::to_string(kMaxDepth) + " nested parentheses or Not");
     }
 
     // A chain "x Or y Or z" becomes one node with all its terms, built by a loop.
@@ -706,19 +708,14 @@ private:
         return n;
     }
 
-    NodeP ParseOr() {
-        Enter();
-        NodeP n = Chain(Condition::Node::Or, ParseAnd(), "or", &Parser::ParseAnd);
-        --depth_;
-        return n;
-    }
+    NodeP ParseOr() { return Chain(Condition::Node::Or, ParseAnd(), "or", &Parser::ParseAnd); }
 
     NodeP ParseAnd() { return Chain(Condition::Node::And, ParseNot(), "and", &Parser::ParseNot); }
 
     NodeP ParseNot() {
         if (Kw("not")) {
-            Next();
             Enter();
+            Next();
             auto n = std::make_shared<Condition::Node>();
             n->kind = Condition::Node::Not;
             n->children.push_back(ParseNot());
@@ -730,10 +727,12 @@ private:
 
     NodeP ParsePredicate() {
         if (Cur().kind == Tok::LParen) {
+            Enter();
             Next();
             NodeP n = ParseOr();
             if (Cur().kind != Tok::RParen) Fail(Cur(), "')'");
             Next();
+            --depth_;
             return n;
         }
         auto n = std::make_shared<Condition::Node>();

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include "data/bank_check.h"
 #include "data/db_state.h"
@@ -238,6 +240,19 @@ TablePtr ReadTableFromFile(Database::State& s, const std::string& table) {
 
 // ---- the steps of Open -------------------------------------------------------------
 
+std::mutex gKeptMu;
+std::set<std::string> gKeptReadOnly;  // real paths
+
+std::string RealPath(const std::string& path) {
+    char real[PATH_MAX];
+    return ::realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
+bool KeptReadOnly(const std::string& canonical) {
+    std::lock_guard<std::mutex> lock(gKeptMu);
+    return gKeptReadOnly.count(canonical) > 0;
+}
+
 // What Open learns about the file before SQLite touches it.
 struct FileFacts {
     std::string canonical;
@@ -284,7 +299,7 @@ FileFacts InspectFile(const std::string& path) {
     // write holds no journal, so nothing could be written safely either.
     const std::string folder = std::filesystem::path(f.canonical).parent_path().string();
     f.writable = ::access(f.canonical.c_str(), W_OK) == 0 && (f.st.st_mode & 0222) != 0 &&
-                 ::access(folder.c_str(), W_OK) == 0;
+                 ::access(folder.c_str(), W_OK) == 0 && !KeptReadOnly(f.canonical);
     return f;
 }
 
@@ -348,6 +363,12 @@ sqlite3* Connect(const std::string& canonical, const std::string& path, bool ro,
                              ro ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(handle, 1);
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(handle, lockWaitMs);
+    // A bank made with another tool may carry triggers; none of them may add to, undo or
+    // redirect the program's own writes (the log's placeholder, the order keys).
+    int triggers = 1;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
+    if (rc == SQLITE_OK && triggers != 0) rc = SQLITE_ERROR;
     if (rc != SQLITE_OK) {
         const std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
         sqlite3_close_v2(handle);
@@ -564,6 +585,12 @@ Database::~Database() {
         state_.reset();  // finalizes the statements before the connection closes
     }
     sqlite3_close_v2(db_);
+}
+
+void Database::KeepReadOnly(const std::string& path) {
+    const std::string canonical = RealPath(path);
+    std::lock_guard<std::mutex> lock(gKeptMu);
+    gKeptReadOnly.insert(canonical);
 }
 
 std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly,

@@ -23,6 +23,11 @@ public:
     // (no test1 or no hiba1), Locked. `lockWaitMs` is the wait for locks until SetLockWait.
     static std::shared_ptr<Database> Open(const std::string& path, bool readOnly = false,
                                           int lockWaitMs = kLockWaitMs);
+    // From now on every Open of this file in this process is read-only, whatever is asked
+    // and whatever the file's mode allows: for a file that must never change (the template
+    // the user's bank is made from).
+    static void KeepReadOnly(const std::string& path);
+
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -8,6 +8,10 @@ namespace qz {
 void EmptyFailedLog(Recordset& log, const std::function<void()>& afterDelete) {
     if (log.RecordCount() <= 1) return;
     Database& db = *log.GetDatabase();
+    // Whoever watches the moves (the controls bound to the log) hears once, at the end, not
+    // for every one of what may be many thousands of rows.
+    const std::function<void()> observer = log.MoveObserver();
+    log.SetMoveObserver({});
     db.BeginTrans();
     try {
         log.MoveFirst();
@@ -25,8 +29,12 @@ void EmptyFailedLog(Recordset& log, const std::function<void()>& afterDelete) {
             if (db.InTransaction()) db.Rollback();
         } catch (const DbError&) {
         }
+        log.SetMoveObserver(observer);
+        if (observer) observer();
         throw;
     }
+    log.SetMoveObserver(observer);
+    if (observer) observer();
 }
 
 }  // namespace qz

@@ -75,6 +75,12 @@ void Recordset::Impl::Compact() {
     else cur = newCur;
 }
 
+// After a move: the deleted rows go only once they outnumber the live ones, so a walk that
+// deletes row after row copies the list a few times in all, not once per row.
+void Recordset::Impl::CompactIfSparse() {
+    if (rows.size() - live > live) Compact();
+}
+
 int Recordset::Impl::FieldOrThrow(const std::string& name) const {
     if (const int c = engine::FindColumn(table->columns, name); c >= 0) return c;
     throw DbError(DbError::Code::UnknownField,
@@ -143,7 +149,7 @@ void Land(Recordset::Impl& m, std::ptrdiff_t k) {
     m.cur = k;
     m.bof = m.eof = false;
     m.mode = EditMode::None;
-    m.Compact();
+    m.CompactIfSparse();
 }
 
 }  // namespace
@@ -178,7 +184,7 @@ void Recordset::MoveNext() {
         m.mode = EditMode::None;
         m.eof = true;
         m.bof = m.live == 0;
-        m.Compact();
+        m.CompactIfSparse();
         m.cur = static_cast<std::ptrdiff_t>(m.rows.size());
     });
 }
@@ -193,7 +199,7 @@ void Recordset::MovePrevious() {
         m.mode = EditMode::None;
         m.bof = true;
         m.eof = m.live == 0;
-        m.Compact();
+        m.CompactIfSparse();
         m.cur = -1;
     });
 }
@@ -449,6 +455,8 @@ void Recordset::Impl::Store(bool* duplicate) {
         m.rows[m.cur] = stored;
         if (m.kind == Kind::Table && m.index >= 0) {
             // A table set keeps its index order: the record moves to its place and stays current.
+            // Rows deleted earlier go first: the search by halves needs the list without gaps.
+            m.Compact();
             const auto& ix = m.table->indexes[m.index];
             m.rows.erase(m.rows.begin() + m.cur);
             auto at = std::upper_bound(m.rows.begin(), m.rows.end(), stored,
@@ -519,6 +527,8 @@ void Recordset::SetSaveOnMove(bool on) { impl_->saveOnMove = on; }
 void Recordset::SetMoveObserver(std::function<void()> observer) {
     impl_->observer = std::move(observer);
 }
+
+const std::function<void()>& Recordset::MoveObserver() const { return impl_->observer; }
 
 const std::shared_ptr<Database>& Recordset::GetDatabase() const { return impl_->db; }
 

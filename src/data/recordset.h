@@ -88,6 +88,7 @@ public:
     // bound controls after every move (also after a failed one).
     void SetSaveOnMove(bool on);
     void SetMoveObserver(std::function<void()> observer);
+    const std::function<void()>& MoveObserver() const;
 
     const std::shared_ptr<Database>& GetDatabase() const;
 

@@ -45,6 +45,7 @@ struct Recordset::Impl {
     bool HasCurrent() const;
     void StandOnFirst();
     void Compact();
+    void CompactIfSparse();
     int FieldOrThrow(const std::string& name) const;
     // Update; `duplicate` as in Database::State::Write.
     void Store(bool* duplicate);

@@ -1,7 +1,14 @@
 #include "data/results.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <string_view>
 
+#include "data/bank_check.h"
+#include "data/catalogue.h"
 #include "data/db_state.h"
 #include "data/schema.h"
 
@@ -9,13 +16,30 @@ namespace qz {
 
 namespace {
 
-bool HasResultsTable(Database::State& s) {
-    sqlite3_stmt* st = s.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'results'");
-    sqlite3_reset(st);
-    const int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) s.Fail(rc, "cannot be read");
-    return rc == SQLITE_ROW;
+// Beyond these a row cannot come from a test: an open test ends long before 32,767 items.
+// With at most kMaxResults rows of at most kMaxItemsPerResult items, the sums over all
+// results per topic stay within an int.
+constexpr int kMaxItemsPerResult = 32767;
+constexpr std::size_t kMaxResults = 65535;
+static_assert(static_cast<long long>(kMaxItemsPerResult) * kMaxResults <= 2147483647LL);
+
+// The results table as the program needs it: false when there is none yet. A table of
+// another shape is a DbError naming the file, saying what could not be done.
+bool UsableResultsTable(Database& db, const std::string& what) {
+    try {
+        return CheckResultsTable(db.Internal());
+    } catch (const DbError& e) {
+        if (e.code() != DbError::Code::WrongSchema) throw;
+        throw DbError(e.code(), "The test results in the database '" + db.Path() + "' " + what +
+                                    ": " + e.what());
+    }
+}
+
+// A whole number of at most `most`, and nothing else.
+bool WholeNumber(std::string_view text, int most, int& out) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 0 && out <= most;
 }
 
 std::string Column(sqlite3_stmt* st, int i) {
@@ -40,11 +64,14 @@ std::vector<TopicTally> DecodeTopics(const std::string& text) {
     while (start < text.size()) {
         std::size_t end = text.find(';', start);
         if (end == std::string::npos) end = text.size();
+        const std::string_view part = std::string_view(text).substr(start, end - start);
+        const std::size_t colon = part.find(':'), slash = part.find('/');
         TopicTally t;
-        int used = 0;
-        const std::string part = text.substr(start, end - start);
-        if (std::sscanf(part.c_str(), "%d:%d/%d%n", &t.topic, &t.right, &t.total, &used) == 3 &&
-            used == static_cast<int>(part.size()) && t.topic >= 0 && t.right >= 0 && t.right <= t.total)
+        if (colon != std::string_view::npos && slash != std::string_view::npos && colon < slash &&
+            WholeNumber(part.substr(0, colon), static_cast<int>(catalogue::kTopics.size()) - 1,
+                        t.topic) &&
+            WholeNumber(part.substr(colon + 1, slash - colon - 1), kMaxItemsPerResult, t.right) &&
+            WholeNumber(part.substr(slash + 1), kMaxItemsPerResult, t.total) && t.right <= t.total)
             out.push_back(t);
         start = end + 1;
     }
@@ -57,6 +84,7 @@ void SaveResult(Database& db, const TestResult& r) {
         throw DbError(DbError::Code::ReadOnly, "The database '" + db.Path() + "' is read-only");
     db.BeginTrans();
     try {
+        UsableResultsTable(db, "cannot be kept");
         s.Exec(std::string(schema::kCreateResultsSql).c_str(), "cannot be written");
         sqlite3_stmt* st = s.Prepare(
             "INSERT INTO results (ended, sentences, delay_ms, start_point, sequential, right_answers, "
@@ -85,26 +113,38 @@ void SaveResult(Database& db, const TestResult& r) {
 std::vector<TestResult> LoadResults(Database& db) {
     Database::State& s = db.Internal();
     std::vector<TestResult> out;
-    if (!HasResultsTable(s)) return out;
+    if (!UsableResultsTable(db, "cannot be read")) return out;
+    // Newest first, so that past kMaxResults the oldest are the ones left out.
     sqlite3_stmt* st = s.Prepare(
         "SELECT ended, sentences, delay_ms, start_point, sequential, right_answers, items, topics "
-        "FROM results ORDER BY rowid");
+        "FROM results ORDER BY rowid DESC");
     sqlite3_reset(st);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    while (out.size() < kMaxResults && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        // Read wide and checked before narrowing: a stored number may be any size.
+        std::int64_t n[6];
+        for (int i = 0; i < 6; ++i) n[i] = sqlite3_column_int64(st, i + 1);
+        const bool fits = std::all_of(std::begin(n), std::end(n), [](std::int64_t v) {
+            return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+        });
+        if (!fits) continue;
         TestResult r;
         r.ended = Column(st, 0);
-        r.sentences = sqlite3_column_int(st, 1);
-        r.delayMs = sqlite3_column_int(st, 2);
-        r.startPoint = sqlite3_column_int(st, 3);
-        r.sequential = sqlite3_column_int(st, 4) != 0;
-        r.right = sqlite3_column_int(st, 5);
-        r.items = sqlite3_column_int(st, 6);
-        r.topics = DecodeTopics(Column(st, 7));
-        if (r.items > 0 && r.right >= 0 && r.right <= r.items) out.push_back(std::move(r));
+        r.sentences = static_cast<int>(n[0]);
+        r.delayMs = static_cast<int>(n[1]);
+        r.startPoint = static_cast<int>(n[2]);
+        r.sequential = n[3] != 0;
+        r.right = static_cast<int>(n[4]);
+        r.items = static_cast<int>(n[5]);
+        if (r.items < 1 || r.items > kMaxItemsPerResult || r.right < 0 || r.right > r.items) continue;
+        // A topic cannot have had more items than the test.
+        for (const TopicTally& t : DecodeTopics(Column(st, 7)))
+            if (t.total <= r.items) r.topics.push_back(t);
+        out.push_back(std::move(r));
     }
     sqlite3_reset(st);
-    if (rc != SQLITE_DONE) s.Fail(rc, "cannot be read");
+    if (out.size() < kMaxResults && rc != SQLITE_DONE) s.Fail(rc, "cannot be read");
+    std::reverse(out.begin(), out.end());
     return out;
 }
 

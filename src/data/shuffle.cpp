@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "data/database.h"
 #include "data/db_state.h"
@@ -27,6 +29,36 @@ void RefuseOrderMovingUnderTheWalk(Recordset& items) {
     }
 }
 
+// How many items hold each order key of 1..3000; keys outside that range, or not whole
+// numbers, can never meet a candidate.
+class KeysHeld {
+public:
+    explicit KeysHeld(Database& db) : count_(kLast + 1, 0) {
+        const auto table = db.Internal().LoadTable("test1");
+        const int key = engine::FindColumn(table->columns, "sorrend2");
+        if (key < 0) return;
+        for (const auto& row : table->rows) Take(row->values[key]);
+    }
+    bool Taken(int key) const { return key >= 1 && key <= kLast && count_[key] > 0; }
+    void Take(int key) {
+        if (key >= 1 && key <= kLast) ++count_[key];
+    }
+    void Take(const Value& v) {
+        if (const int k = Key(v)) Take(k);
+    }
+    void Release(const Value& v) {
+        if (const int k = Key(v); k && count_[k] > 0) --count_[k];
+    }
+
+private:
+    static constexpr int kLast = 3000;
+    static int Key(const Value& v) {
+        const auto* n = std::get_if<std::int64_t>(&v);
+        return n && *n >= 1 && *n <= kLast ? static_cast<int>(*n) : 0;
+    }
+    std::vector<int> count_;
+};
+
 }  // namespace
 
 bool ShuffleOrder(Recordset& items, const std::function<double()>& draw) {
@@ -49,13 +81,20 @@ bool ShuffleOrder(Recordset& items, const std::function<double()>& draw) {
                               std::to_string(items.RecordCount()) + " items, more than the " +
                               std::to_string(schema::kMaxItems) +
                               " whose order can be changed");
+        // The keys every item of the table holds now, so that a taken value is stepped over
+        // here instead of being refused by the file: keys that fill 1..1500 would otherwise
+        // cost hundreds of refused writes per item.
+        KeysHeld held(*db);
         items.MoveFirst();
         while (!items.Eof()) {
             const int drawn = static_cast<int>(3000 * draw() + 1);
             const int step = drawn < 1500 ? 1 : -1;
             int candidate = drawn;
+            const Value old = items.Field("sorrend2");
+            held.Release(old);  // the item's own key is free for it
             items.Edit();
             for (;;) {
+                while (held.Taken(candidate)) candidate += step;
                 // Only a table of more than 1500 items can run out of values on its side.
                 if (candidate < 1 || candidate > 3000)
                     throw DbError(DbError::Code::Engine,
@@ -63,8 +102,9 @@ bool ShuffleOrder(Recordset& items, const std::function<double()>& draw) {
                                       std::to_string(drawn));
                 items.SetField("sorrend2", static_cast<std::int64_t>(candidate));
                 if (items.TryUpdate()) break;
-                candidate += step;  // taken: try the neighbour, without drawing again
+                held.Take(candidate);  // held after all: step on as the file says
             }
+            held.Take(candidate);
             items.MoveNext();
         }
         db->CommitTrans();

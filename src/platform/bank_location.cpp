@@ -99,6 +99,10 @@ QString UserDataFolder() {
 }
 
 BankChoice ChooseBank(const BankPlaces& places) {
+    // The template stays as installed whatever its mode: every window opens it read-only.
+    const QString templatePath = TemplateBank(places.appFolder);
+    if (Exists(templatePath)) Database::KeepReadOnly(templatePath.toStdString());
+
     if (!places.explicitBank.isEmpty()) {
         // Asked for by name: used as it is, and a file that cannot be opened is said at once.
         const QString path = QDir::cleanPath(QFileInfo(places.explicitBank).absoluteFilePath());
@@ -112,7 +116,6 @@ BankChoice ChooseBank(const BankPlaces& places) {
 
     // Run from the build folder: the bank beside the program, as it always was.
     const QString beside = places.appFolder + kBankName;
-    const QString templatePath = TemplateBank(places.appFolder);
     if (Exists(beside) || !Exists(templatePath)) return {beside, {}};
 
     const QString folder = QDir::cleanPath(QFileInfo(places.userDataFolder).absoluteFilePath());

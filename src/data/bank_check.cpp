@@ -98,6 +98,16 @@ const TableRule& ResultsRule() {
     return rule;
 }
 
+const TableRule& AnswersRule() {
+    static const TableRule rule = [] {
+        TableRule answers{"answers", {}, {}, true, true};
+        for (auto f : schema::kAnswerFields)
+            answers.columns.push_back({f, f == "serial" || f == "correct" ? 'i' : 't'});
+        return answers;
+    }();
+    return rule;
+}
+
 const char* AffinityName(char a) {
     switch (a) {
         case 'i': return "INTEGER";
@@ -270,6 +280,27 @@ void CheckBank(Database::State& s) {
     CheckResultsName(s);
     CheckItemCount(s);
     CheckSerials(s);
+}
+
+bool CheckAnswersTable(Database::State& s) {
+    sqlite3_stmt* st = s.Prepare(
+        "SELECT type, name FROM sqlite_master WHERE type IN ('view', 'index') AND "
+        "name = 'answers' COLLATE NOCASE");
+    EachRow(s, st, [&](sqlite3_stmt* row) {
+        Refuse(DbError::Code::WrongSchema, "the name " + Text(row, 1) + " belongs to a" +
+                                               (Text(row, 0) == "index" ? "n " : " ") + Text(row, 0) +
+                                               ", not to a table of answers");
+    });
+    if (!HasTable(s, AnswersRule())) return false;
+    CheckTable(s, AnswersRule());
+    sqlite3_stmt* triggers = s.Prepare(
+        "SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'answers' COLLATE "
+        "NOCASE LIMIT 1");
+    EachRow(s, triggers, [&](sqlite3_stmt* row) {
+        Refuse(DbError::Code::WrongSchema,
+               "the table answers has a trigger (" + Text(row, 0) + ") that the program did not make");
+    });
+    return true;
 }
 
 bool CheckResultsTable(Database::State& s) {

@@ -17,6 +17,13 @@ void CheckBank(Database::State& s);
 // WrongSchema with the problem when a column is missing or of another type.
 bool CheckResultsTable(Database::State& s);
 
+// The optional table of answers: false when the bank has none yet; throws DbError
+// WrongSchema with the problem when the name belongs to a view or an index, a column is
+// missing or of another type, the table has no row numbers, or triggers act on it (an
+// insert could then change other tables). The bank check leaves this table out, so a
+// foreign one costs the history only.
+bool CheckAnswersTable(Database::State& s);
+
 // SQLite's type affinity of a declared column type: 'i' integer, 't' text, 'r' real,
 // 'n' numeric, 'b' none.
 char Affinity(const char* declared);

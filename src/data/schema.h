@@ -64,4 +64,20 @@ CREATE TABLE IF NOT EXISTS results (
 );
 )sql";
 
+inline constexpr std::array<std::string_view, 4> kAnswerFields = {"serial", "answered", "correct", "place"};
+
+// Every judged answer, one row each: made with the first answer. `answered` is UTC with
+// milliseconds ("2026-12-13T16:20:05.123Z"), so that text order is time order across
+// daylight-saving changes; `place` is "practice", "test" or "review". The index finds an
+// item's latest answer without reading the others.
+inline constexpr std::string_view kCreateAnswersSql = R"sql(
+CREATE TABLE IF NOT EXISTS answers (
+  serial   INTEGER NOT NULL,
+  answered TEXT NOT NULL,
+  correct  INTEGER NOT NULL,
+  place    TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS answers_by_item ON answers(serial, answered);
+)sql";
+
 }  // namespace qz::schema

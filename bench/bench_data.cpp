@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <algorithm>
 #include <memory>
 #include <numeric>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "data/answers.h"
 #include "data/content.h"
 #include "data/database.h"
 #include "data/recordset.h"
@@ -226,6 +228,64 @@ void BM_EmptyFailedLog(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EmptyFailedLog)->Arg(500)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A bank of 1,500 items with `answers` answers spread over them (one in three wrong), a
+// minute apart, written in one go. Made once per size.
+const std::string& AnsweredBank(int answers) {
+    static std::map<int, std::unique_ptr<Bank>> banks;
+    auto& bank = banks[answers];
+    if (!bank) {
+        bank = std::make_unique<Bank>(schema::kMaxItems);
+        auto db = Database::Open(bank->Path());
+        KeepAnswer(*db, Answer{1, true, AnswerPlace::Test, "2000-01-01T00:00:00.000Z"});
+        Exec(*db, "BEGIN");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db->Handle(), "INSERT INTO answers (serial, answered, correct, place) VALUES (?, "
+                           "strftime('%Y-%m-%dT%H:%M:%fZ', '2001-01-01', ? || ' minutes'), ?, 'test')",
+                           -1, &st, nullptr);
+        std::mt19937 rng(7);
+        for (int i = 1; i < answers; ++i) {
+            sqlite3_bind_int(st, 1, 1 + static_cast<int>(rng() % schema::kMaxItems));
+            sqlite3_bind_int(st, 2, i);
+            sqlite3_bind_int(st, 3, rng() % 3 != 0);
+            if (sqlite3_step(st) != SQLITE_DONE) std::abort();
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        Exec(*db, "COMMIT");
+    }
+    return bank->Path();
+}
+
+// One judged answer stored alone, with its commit, on a bank already holding that many
+// answers (ten years of 200 a day is about 730,000). Aim: under 2 ms.
+void BM_KeepAnswer(benchmark::State& state) {
+    auto db = Database::Open(AnsweredBank(static_cast<int>(state.range(0))));
+    int serial = 0;
+    for (auto _ : state) KeepAnswer(*db, Answer{1 + serial++ % schema::kMaxItems, false, AnswerPlace::Practice, ""});
+}
+BENCHMARK(BM_KeepAnswer)->Arg(1)->Arg(100000)->Arg(730000)->Unit(benchmark::kMillisecond);
+
+// The items to revisit, from that many answers over 1,500 items. Aim: under 20 ms at 100,000.
+void BM_RevisitSet(benchmark::State& state) {
+    auto db = Database::Open(AnsweredBank(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(RevisitSerials(*db).size());
+}
+BENCHMARK(BM_RevisitSet)->Arg(100000)->Arg(730000)->Unit(benchmark::kMillisecond);
+
+// Opening a bank whose file changed since it was last checked, with that many answers: the
+// whole check runs again.
+void BM_OpenBankWithAnswersAfterAChange(benchmark::State& state) {
+    const std::string& path = AnsweredBank(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
+        state.ResumeTiming();
+        auto db = Database::Open(path);
+        benchmark::DoNotOptimize(db->CreateSnapshot("Test1")->RecordCount());
+    }
+}
+BENCHMARK(BM_OpenBankWithAnswersAfterAChange)->Arg(100000)->Arg(730000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

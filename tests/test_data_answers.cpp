@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
 #include "data/answers.h"
 #include "data/database.h"
 #include "support/fixtures.h"
@@ -256,6 +260,51 @@ TEST(Answers, AKillBeforeTheCommitLeavesNoRow) {
     EXPECT_TRUE(Query(tmp.Path(), "SELECT hiba FROM hiba1 WHERE hiba = 'D'").empty());
     auto db = Database::Open(tmp.Path());
     EXPECT_TRUE(RevisitSerials(*db).empty());
+}
+
+// Overwrites the first page of the named table or index in the file.
+void DamageRootPage(const std::string& path, const std::string& name) {
+    const long root = std::stol(Query(path, "SELECT rootpage FROM sqlite_master WHERE name = '" + name + "'").front());
+    const long pageSize = std::stol(Query(path, "PRAGMA page_size").front());
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    const std::string junk(static_cast<std::size_t>(pageSize), static_cast<char>(0xA5));
+    std::fseek(f, (root - 1) * pageSize, SEEK_SET);
+    std::fwrite(junk.data(), 1, junk.size(), f);
+    std::fclose(f);
+}
+
+TEST(Answers, DamageAmongTheAnswersCostsTheHistoryOnly) {
+    struct Case {
+        const char* damaged;
+        bool bankOpens;
+    };
+    for (const Case c : {Case{"answers", true}, Case{"answers_by_item", true}, Case{"test1", false},
+                         Case{"sorrend", false}}) {
+        SCOPED_TRACE(c.damaged);
+        std::vector<ContentItem> items;
+        for (int i = 1; i <= 200; ++i) items.push_back(Item(i, i));
+        TempDb tmp(items);
+        {
+            auto db = Database::Open(tmp.Path());
+            db->BeginTrans();
+            for (int i = 0; i < 3000; ++i) KeepAnswer(*db, At(1 + i % 200, i % 3 == 0, ""));
+            db->CommitTrans();
+        }
+        DamageRootPage(tmp.Path(), c.damaged);
+        if (!c.bankOpens) {
+            EXPECT_THROW(Database::Open(tmp.Path()), DbError);
+            continue;
+        }
+        auto db = Database::Open(tmp.Path());
+        EXPECT_EQ(db->CreateSnapshot("test1")->RecordCount(), 200);
+        try {
+            RevisitSerials(*db);
+            ADD_FAILURE() << "damaged answers were read";
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find(tmp.Path()), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Answers, TheSerialFilterSelectsExactlyThoseItems) {

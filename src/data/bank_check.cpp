@@ -42,12 +42,34 @@ std::string Text(sqlite3_stmt* st, int i) {
 
 // `PRAGMA integrity_check` compares every index with its table's rows (quick_check does
 // not): a flipped byte in an index page is found here, before anything is written.
+// The history of answers grows to hundreds of thousands of rows, and the check would grow
+// with it at every open after an answer: with that table present, every other table (and
+// the schema) is checked on its own, and damage among the answers costs the history only.
 void CheckIntegrity(Database::State& s) {
     std::string verdict;
-    EachRow(s, s.Prepare("PRAGMA integrity_check(5)"), [&](sqlite3_stmt* st) {
+    const auto collect = [&](sqlite3_stmt* st) {
+        const std::string line = Text(st, 0);
+        if (line == "ok") return;
         if (!verdict.empty()) verdict += "; ";
-        verdict += Text(st, 0);
-    });
+        verdict += line;
+    };
+    std::vector<std::string> tables;
+    EachRow(s, s.Prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                         "AND EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                         "name = 'answers' COLLATE NOCASE)"),
+            [&](sqlite3_stmt* st) { tables.push_back(Text(st, 0)); });
+    if (tables.empty()) {
+        EachRow(s, s.Prepare("PRAGMA integrity_check(5)"), collect);
+    } else {
+        tables.push_back("sqlite_schema");
+        for (const std::string& t : tables) {
+            if (engine::SameName(t, "answers")) continue;
+            sqlite3_stmt* st = s.Prepare("SELECT * FROM pragma_integrity_check(?1)");
+            BindName(s, st, t);
+            EachRow(s, st, collect);
+        }
+    }
+    if (verdict.empty()) verdict = "ok";
     std::replace(verdict.begin(), verdict.end(), '\n', ' ');
     if (verdict != "ok")
         Refuse(DbError::Code::NotADatabase, "the file is damaged (" + verdict + ")");

@@ -6,7 +6,7 @@ namespace qz {
 
 QString OwnTextFor(OwnText text, std::int16_t languageBase) {
     // English, Magyar, Español, Français: the column order of the window titles.
-    static const std::array<std::array<const char*, 4>, 47> kTexts = {{
+    static const std::array<std::array<const char*, 4>, 54> kTexts = {{
         // Magyar: "&Hogyan" in the same menu has the H.
         {"&Progress ...", "Ha&ladás ...", "&Progreso ...", "&Progrès ..."},
         {"Progress", "Haladás", "Progreso", "Progrès"},
@@ -151,6 +151,23 @@ QString OwnTextFor(OwnText text, std::int16_t languageBase) {
          "a szöveg túl hosszú a tanulói ablakokhoz: rövidítse le",
          "el texto es demasiado largo para las ventanas del alumno: acórtelo",
          "le texte est trop long pour les fenêtres de l'élève : raccourcissez-le"},
+        {"To revisit", "Átnézendő", "Para repasar", "À revoir"},
+        {"Sentences to revisit (your last answer was wrong): %1",
+         "Átnézendő mondatok (az Ön utolsó válasza hibás volt): %1",
+         "Frases para repasar (su última respuesta fue errónea): %1",
+         "Phrases à revoir (votre dernière réponse était fausse) : %1"},
+        {"Practise &them", "&Gyakorolja őket", "&Practíquelas", "&Entraînez-vous"},
+        {"Nothing to revisit", "Nincs átnézendő mondat", "Nada que repasar", "Rien à revoir"},
+        {"The history of your answers in %1 cannot be read, so the sentences to revisit are not shown. (%2)",
+         "Az Ön válaszainak előzményei nem olvashatók itt: %1, ezért az átnézendő mondatok nem láthatók. (%2)",
+         "El historial de sus respuestas en %1 no se puede leer, así que no se muestran las frases para repasar. (%2)",
+         "L'historique de vos réponses dans %1 ne peut pas être lu : les phrases à revoir ne sont donc pas affichées. (%2)"},
+        {"Your answers cannot be kept in\n%1\nso they will not be offered for revisiting. You can go on.\n\n%2",
+         "Az Ön válaszai nem menthetők ide:\n%1\nezért nem kerülnek az átnézendők közé. Folytathatja.\n\n%2",
+         "Sus respuestas no se pueden guardar en\n%1\nasí que no se propondrán para repasar. Puede continuar.\n\n%2",
+         "Vos réponses ne peuvent pas être enregistrées dans\n%1\nelles ne seront donc pas proposées à revoir. Vous pouvez continuer.\n\n%2"},
+        {"Click a topic to practise it", "Kattintson egy témára a gyakorlásához",
+         "Haga clic en un tema para practicarlo", "Cliquez sur un thème pour le travailler"},
     }};
     int column = 0;
     switch (languageBase) {

@@ -54,6 +54,13 @@ enum class OwnText {
     RuleOneLine,
     RuleBlanks,
     RuleTooLong,
+    ToRevisit,  // practice's topic label on the items to revisit
+    RevisitCount,  // the progress view: %1 the number of items whose last answer was wrong
+    RevisitButton,  // opens practice on them
+    NothingToRevisit,  // the same button, disabled
+    HistoryUnreadable,  // %1 the bank's file, %2 the reason
+    HistoryNotKept,  // %1 the bank's file, %2 the reason
+    TopicClickHint,  // the topics table's tooltip
 };
 
 // The text in the working language of this base; English for any other base.

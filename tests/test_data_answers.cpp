@@ -262,6 +262,35 @@ TEST(Answers, AKillBeforeTheCommitLeavesNoRow) {
     EXPECT_TRUE(RevisitSerials(*db).empty());
 }
 
+TEST(Answers, AnItemIsFoundByItsTextsAsShown) {
+    std::vector<ContentItem> items = {Item(5, 1), Item(6, 2), Item(7, 3)};
+    items[2].mondat = items[1].mondat;  // same sentence, other choices
+    items[2].a = "otra";
+    TempDb tmp(items);
+    auto db = Database::Open(tmp.Path());
+    const auto shown = [](const ContentItem& it, const std::string& prefix) {
+        return std::vector<std::string>{prefix + it.mondat, prefix + it.a, prefix + it.b, prefix + it.c,
+                                        prefix + it.d};
+    };
+    ContentItem changed = items[0];
+    changed.c = "cambiada";
+    struct Case {
+        const char* what;
+        std::vector<std::string> texts;
+        int serial;
+    };
+    const Case cases[] = {
+        {"as shown, one blank in front", shown(items[1], " "), 6},
+        {"the choices tell apart two items with one sentence", shown(items[2], " "), 7},
+        {"as stored", shown(items[0], ""), 5},
+        {"changed since", shown(changed, " "), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FindItemSerial(*db, c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4]), c.serial);
+    }
+}
+
 // Overwrites the first page of the named table or index in the file.
 void DamageRootPage(const std::string& path, const std::string& name) {
     const long root = std::stol(Query(path, "SELECT rootpage FROM sqlite_master WHERE name = '" + name + "'").front());

@@ -96,6 +96,35 @@ std::vector<int> RevisitSerials(Database& db) {
     return out;
 }
 
+int FindItemSerial(Database& db, const std::string& sentence, const std::string& a, const std::string& b,
+                   const std::string& c, const std::string& d) {
+    Database::State& s = db.Internal();
+    sqlite3_stmt* st = s.Prepare(
+        "SELECT sorszam FROM test1 WHERE ifnull(mondat, '') = ?1 AND ifnull(a, '') = ?2 AND "
+        "ifnull(b, '') = ?3 AND ifnull(c, '') = ?4 AND ifnull(d, '') = ?5 AND typeof(sorszam) = "
+        "'integer' ORDER BY sorszam LIMIT 1");
+    sqlite3_reset(st);
+    int rc = SQLITE_OK;
+    int column = 1;
+    for (const std::string* text : {&sentence, &a, &b, &c, &d}) {
+        // The windows put one blank in front of an item's texts.
+        const std::size_t skip = !text->empty() && text->front() == ' ' ? 1 : 0;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(st, column++, text->c_str() + skip, static_cast<int>(text->size() - skip),
+                                   SQLITE_TRANSIENT);
+    }
+    int serial = 0;
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        serial = sqlite3_column_int(st, 0);
+        rc = SQLITE_DONE;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) s.Fail(rc, "cannot be read");
+    return serial;
+}
+
 std::string SerialFilter(const std::vector<int>& serials) {
     if (serials.empty()) return "sorszam Is Null And sorszam Is Not Null";
     std::string out = "sorszam In (";

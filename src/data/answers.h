@@ -31,6 +31,12 @@ void KeepAnswer(Database& db, const Answer& answer);
 // the file and saying the history cannot be read.
 std::vector<int> RevisitSerials(Database& db);
 
+// The serial of the item with these texts as the windows show them (one blank in front, as
+// the failed-items log keeps them), the lowest when several match; 0 when none does (the
+// item was changed or deleted since).
+int FindItemSerial(Database& db, const std::string& sentence, const std::string& a, const std::string& b,
+                   const std::string& c, const std::string& d);
+
 // A practice filter for exactly these serials ("sorszam In (3, 7)"); "sorszam In ()"
 // would not parse, so an empty list gives a condition that no item meets.
 std::string SerialFilter(const std::vector<int>& serials);

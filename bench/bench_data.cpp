@@ -266,6 +266,17 @@ void BM_KeepAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_KeepAnswer)->Arg(1)->Arg(100000)->Arg(730000)->Unit(benchmark::kMillisecond);
 
+// The same inside a transaction the caller commits (the test's log write): the answer's own
+// share, without the commit's waits for the disk.
+void BM_KeepAnswerInOpenTransaction(benchmark::State& state) {
+    auto db = Database::Open(AnsweredBank(100000));
+    db->BeginTrans();
+    int serial = 0;
+    for (auto _ : state) KeepAnswer(*db, Answer{1 + serial++ % schema::kMaxItems, false, AnswerPlace::Practice, ""});
+    db->Rollback();
+}
+BENCHMARK(BM_KeepAnswerInOpenTransaction)->Unit(benchmark::kMicrosecond);
+
 // The items to revisit, from that many answers over 1,500 items. Aim: under 20 ms at 100,000.
 void BM_RevisitSet(benchmark::State& state) {
     auto db = Database::Open(AnsweredBank(static_cast<int>(state.range(0))));

@@ -19,7 +19,7 @@
 #include "practice/spgyak.h"
 #include "shell/quizorasp.h"
 #include "support/app_fixture.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 
 namespace qz {
 namespace {

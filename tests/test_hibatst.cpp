@@ -8,7 +8,7 @@
 #include "shell/quizorasp.h"
 #include "practice/spgyak.h"
 #include "support/app_fixture.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 #include "texts/own_texts.h"
 
 namespace qz {

@@ -10,7 +10,7 @@
 #include "practice/spgyak.h"
 #include "shell/quizorasp.h"
 #include "support/app_fixture.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 #include "texts/own_texts.h"
 
 namespace qz {

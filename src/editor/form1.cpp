@@ -16,7 +16,7 @@
 #include "review/hibatst.h"
 #include "shell/program.h"
 #include "shell/quizorasp.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 
 namespace qz {
 

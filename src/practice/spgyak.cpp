@@ -6,7 +6,7 @@
 #include "shell/program.h"
 #include "review/hibatst.h"
 #include "shell/quizorasp.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 
 namespace qz {
 

@@ -3,7 +3,7 @@
 #include "data/database.h"
 #include "data/failed_log.h"
 #include "shell/program.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 #include "texts/own_texts.h"
 
 namespace qz {

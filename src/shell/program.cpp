@@ -15,7 +15,7 @@
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
 #include "review/hibatst.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 #include "texts/text_table.h"
 
 namespace qz {

@@ -11,7 +11,7 @@
 #include "shell/sobre.h"
 #include "progress/progress.h"
 #include "texts/own_texts.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 
 namespace qz {
 

@@ -1,7 +1,7 @@
 // The test window's look: every control with its place and size in twips, colours and font,
 // and whether it is visible at load.
 #include "items/item_design.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 
 namespace qz {
 

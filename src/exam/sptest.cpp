@@ -1,4 +1,4 @@
-#include "test/sptest.h"
+#include "exam/sptest.h"
 
 #include <QDateTime>
 #include <cmath>

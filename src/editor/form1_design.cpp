@@ -6,12 +6,7 @@ namespace qz {
 
 void Form1Window::Build(FormBuilder& b) {
     // Menus first: the window's outer size includes the menu bar.
-    c.mnuTasks = b.AddMenu("mnuTasks", "Tas&ks");
-    c.mnuQuizora = b.AddItem(c.mnuTasks, "mnuQuizora", "&Quizora");
-    c.mnuDatabase = b.AddItem(c.mnuTasks, "mnuDatabase", "&Database");
-    c.mnuDatabase->setEnabled(false);  // this window
-    c.mnuPractice = b.AddItem(c.mnuTasks, "mnuPractice", "&Practice");
-    c.mnuTest = b.AddItem(c.mnuTasks, "mnuTest", "&Test");
+    AddTasksMenu(b, c, "Tas&ks");
     c.mnuOptions = b.AddMenu("mnuOptions", "&Options");
     c.mnuFonts = b.AddItem(c.mnuOptions, "mnuFonts", "&Fonts");
     c.mnutopic = b.AddMenu("mnutopic", "&Topic");

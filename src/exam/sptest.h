@@ -23,7 +23,7 @@ public:
     explicit SptestWindow(Program& program)
         : TaskWindowBase("Sptest", TaskWindow::Test, program) {}
 
-    struct Controls {
+    struct Controls : TasksMenu {
         CommandButton* Command2 = nullptr;  // Next, sequential mode
         CommandButton* Command3 = nullptr;  // Start, later Restart
         CommandButton* Command4 = nullptr;  // Next, random mode
@@ -63,11 +63,6 @@ public:
         QTimer* Timer1 = nullptr;
         DataLink* Data1 = nullptr;  // test1, read-only: the sequential mode
         DataLink* Data2 = nullptr;  // hiba1: the failed-items log
-        QMenu* mnuTasks = nullptr;
-        QAction* mnuQuizora = nullptr;
-        QAction* mnuDatabase = nullptr;
-        QAction* mnuPractice = nullptr;
-        QAction* mnuTest = nullptr;
         QMenu* mnuSettings = nullptr;
         QMenu* mnuParameters = nullptr;
         QMenu* mnuNumber = nullptr;

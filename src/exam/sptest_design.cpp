@@ -7,13 +7,7 @@ namespace qz {
 
 void SptestWindow::Build(FormBuilder& b) {
     // Menus first: the window's outer size includes the menu bar.
-    c.mnuTasks = b.AddMenu("mnuTasks", "&Tasks");
-    c.mnuQuizora = b.AddItem(c.mnuTasks, "mnuQuizora", "&Quizora");
-    c.mnuDatabase = b.AddItem(c.mnuTasks, "mnuDatabase", "&Database");
-    c.mnuDatabase->setEnabled(false);
-    c.mnuPractice = b.AddItem(c.mnuTasks, "mnuPractice", "&Practice");
-    c.mnuTest = b.AddItem(c.mnuTasks, "mnuTest", "&Test");
-    c.mnuTest->setEnabled(false);
+    AddTasksMenu(b, c, "&Tasks");
     c.mnuSettings = b.AddMenu("mnuSettings", "Sett&ings");
     c.mnuParameters = b.AddMenu("mnuParameters", "&Parameters", c.mnuSettings);
     c.mnuNumber = b.AddMenu("mnuNumber", "&Number of Sentences", c.mnuParameters);

@@ -17,7 +17,7 @@ public:
     explicit SpgyakWindow(Program& program)
         : TaskWindowBase("Spgyak", TaskWindow::Practice, program) {}
 
-    struct Controls {
+    struct Controls : TasksMenu {
         CommandButton* Command1 = nullptr;   // Solution
         CommandButton* Command2 = nullptr;   // Next, sequential mode
         CommandButton* Command3 = nullptr;   // Start
@@ -65,11 +65,6 @@ public:
         Label* Label6 = nullptr;
         Label* Label7 = nullptr;
         Label* Label8 = nullptr;
-        QMenu* mnuTasks = nullptr;
-        QAction* mnuQuizora = nullptr;
-        QAction* mnuDatabase = nullptr;
-        QAction* mnuPractice = nullptr;
-        QAction* mnuTest = nullptr;
         QMenu* mnuSettings = nullptr;
         QMenu* mnuParameters = nullptr;
         QMenu* mnuNumber = nullptr;

@@ -6,13 +6,7 @@ namespace qz {
 
 void SpgyakWindow::Build(FormBuilder& b) {
     // Menus first: the window's outer size includes the menu bar.
-    c.mnuTasks = b.AddMenu("mnuTasks", "&Tasks");
-    c.mnuQuizora = b.AddItem(c.mnuTasks, "mnuQuizora", "&Quizora");
-    c.mnuDatabase = b.AddItem(c.mnuTasks, "mnuDatabase", "&Database");
-    c.mnuDatabase->setEnabled(false);
-    c.mnuPractice = b.AddItem(c.mnuTasks, "mnuPractice", "&Practice");
-    c.mnuPractice->setEnabled(false);
-    c.mnuTest = b.AddItem(c.mnuTasks, "mnuTest", "&Test");
+    AddTasksMenu(b, c, "&Tasks");
     c.mnuSettings = b.AddMenu("mnuSettings", "Sett&ings");
     c.mnuParameters = b.AddMenu("mnuParameters", "&Parameters", c.mnuSettings);
     c.mnuParameters->menuAction()->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "data/draw.h"
 #include "data/results.h"
 #include "items/answer_frame.h"
+#include "items/item_design.h"
 #include "items/item_display.h"
 #include "items/task_window.h"
 #include "platform/data_link.h"
@@ -23,24 +24,15 @@ public:
     explicit SptestWindow(Program& program)
         : TaskWindowBase("Sptest", TaskWindow::Test, program) {}
 
-    struct Controls : TasksMenu {
+    struct Controls : TasksMenu, BoxedItemControls {
         CommandButton* Command2 = nullptr;  // Next, sequential mode
         CommandButton* Command3 = nullptr;  // Start, later Restart
         CommandButton* Command4 = nullptr;  // Next, random mode
         CommandButton* Command5 = nullptr;  // Evaluation
         CommandButton* Command6 = nullptr;  // Close
-        Label* Label1 = nullptr;  // letters before the choices
-        Label* Label2 = nullptr;
-        Label* Label3 = nullptr;
-        Label* Label4 = nullptr;
         Label* Label9 = nullptr;   // the chosen letter, never shown
         Label* Label10 = nullptr;  // the right letter, never shown
         Label* Label11 = nullptr;  // the point before the sentence
-        Label* Label12 = nullptr;  // choice b
-        Label* Label13 = nullptr;  // the sentence
-        Label* Label14 = nullptr;  // choice a
-        Label* Label15 = nullptr;  // choice c
-        Label* Label16 = nullptr;  // choice d
         Label* Label17 = nullptr;  // the link to the failed items
         Label* Label18 = nullptr;  // right answers / items
         Label* Label19 = nullptr;  // "Number of sentences:"
@@ -49,17 +41,7 @@ public:
         Label* Label22 = nullptr;  // the running number
         Label* Label23 = nullptr;  // the chosen delay
         Label* Label25 = nullptr;  // the chosen number of sentences
-        Frame3D* Frame3D1 = nullptr;    // the answer options
         Frame3D* Frame3D2 = nullptr;    // the score
-        Option3D* Option3D1 = nullptr;  // A
-        Option3D* Option3D2 = nullptr;  // B
-        Option3D* Option3D3 = nullptr;  // C
-        Option3D* Option3D4 = nullptr;  // D
-        Option3D* Option3D5 = nullptr;  // no choice, never shown
-        Label* Label5 = nullptr;
-        Label* Label6 = nullptr;
-        Label* Label7 = nullptr;
-        Label* Label8 = nullptr;
         QTimer* Timer1 = nullptr;
         DataLink* Data1 = nullptr;  // test1, read-only: the sequential mode
         DataLink* Data2 = nullptr;  // hiba1: the failed-items log

@@ -25,28 +25,9 @@ void HibatstWindow::Build(FormBuilder& b) {
     c.Label22 = &b.AddLabel("Label22", "", 120, 480, 615, 495).Fore(0xFFFFFF).Back(0x404080).Centred()
                      .Size(13.5).Hidden();
     c.Label11 = &b.AddLabel("Label11", ".", 720, 720, 135, 375).Transparent().Fore(0xFFFFFF).Hidden();
-    const BoxedItem item = AddBoxedItem(b);
-    c.Label13 = item.Label13;
-    c.Label14 = item.Label14;
-    c.Label12 = item.Label12;
-    c.Label15 = item.Label15;
-    c.Label16 = item.Label16;
-    c.Label1 = item.letters[0];
-    c.Label2 = item.letters[1];
-    c.Label3 = item.letters[2];
-    c.Label4 = item.letters[3];
+    AddBoxedItem(b, c);
 
-    const BoxedAnswers answers = AddBoxedAnswers(b, 3360, 2775, 2280);
-    c.Frame3D1 = answers.frame;
-    c.Option3D1 = answers.options[0];
-    c.Option3D2 = answers.options[1];
-    c.Option3D3 = answers.options[2];
-    c.Option3D4 = answers.options[3];
-    c.Option3D5 = answers.options[4];
-    c.Label5 = answers.letters[0];
-    c.Label6 = answers.letters[1];
-    c.Label7 = answers.letters[2];
-    c.Label8 = answers.letters[3];
+    AddBoxedAnswers(b, c, 3360, 2775, 2280);
     c.Label9 = &b.AddLabel("Label9", "", 6720, 4200, 495, 495).Hidden();
     c.Label10 = &b.AddLabel("Label10", "", 6720, 3360, 495, 495).Hidden();
 

@@ -104,14 +104,14 @@ void Form1Window::Form_Load() {
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         auto edited = [this, i] { boxes_[i].edited = true; };
         if (auto* line = qobject_cast<QLineEdit*>(boxes_[i].box))
-            QObject::connect(line, &QLineEdit::textEdited, edited);
+            On(line, &QLineEdit::textEdited, edited);
         else
-            QObject::connect(static_cast<MemoBox*>(boxes_[i].box), &MemoBox::textEdited, edited);
+            On(static_cast<MemoBox*>(boxes_[i].box), &MemoBox::textEdited, edited);
     }
     auto* keys = new SpanishKeys(Window());
     for (QWidget* box : std::initializer_list<QWidget*>{c.Text3, c.Text4, c.Text5, c.Text6, c.Text7, c.Text8})
         box->installEventFilter(keys);
-    QObject::connect(c.Data1, &DataLink::Moved, [this] { ShowBoxes(); });
+    On(c.Data1, &DataLink::Moved, [this] { ShowBoxes(); });
     try {
         c.Data1->Refresh();
     } catch (const DbError& e) {

@@ -75,23 +75,22 @@ void SptestWindow::Build(FormBuilder& b) {
     c.Data2->setObjectName("Data2");
     c.Data2->RecordSource = "hiba1";
 
-    auto on = [](auto* sender, auto signal, auto handler) { QObject::connect(sender, signal, handler); };
-    on(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
-    on(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
-    on(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
-    on(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
-    on(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
-    on(c.Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
+    On(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+    On(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    On(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
+    On(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
+    On(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
+    On(c.Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
     Option3D* options[] = {c.Option3D1, c.Option3D2, c.Option3D3, c.Option3D4};
-    for (int i = 0; i < 4; ++i) on(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
-    on(c.Label17, &Label::Click, [this] { Label17_Click(); });
-    on(c.mnuQuizora, &QAction::triggered, [this] { mnuQuizora_Click(); });
-    on(c.mnuPractice, &QAction::triggered, [this] { mnuPractice_Click(); });
-    on(c.mnuDatabase, &QAction::triggered, [this] { mnuDatabase_Click(); });
-    on(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
-    for (int i = 0; i < 4; ++i) on(c.mnuNumeroItem[i], &QAction::triggered, [this, i] { mnuNumeroItem_Click(i); });
-    for (int i = 0; i < 3; ++i) on(c.mnuTiempoItem[i], &QAction::triggered, [this, i] { mnuTiempoItem_Click(i); });
-    for (int i = 0; i < 11; ++i) on(c.beg[i], &QAction::triggered, [this, i] { beg_Click(i); });
+    for (int i = 0; i < 4; ++i) On(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
+    On(c.Label17, &Label::Click, [this] { Label17_Click(); });
+    On(c.mnuQuizora, &QAction::triggered, [this] { mnuQuizora_Click(); });
+    On(c.mnuPractice, &QAction::triggered, [this] { mnuPractice_Click(); });
+    On(c.mnuDatabase, &QAction::triggered, [this] { mnuDatabase_Click(); });
+    On(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
+    for (int i = 0; i < 4; ++i) On(c.mnuNumeroItem[i], &QAction::triggered, [this, i] { mnuNumeroItem_Click(i); });
+    for (int i = 0; i < 3; ++i) On(c.mnuTiempoItem[i], &QAction::triggered, [this, i] { mnuTiempoItem_Click(i); });
+    for (int i = 0; i < 11; ++i) On(c.beg[i], &QAction::triggered, [this, i] { beg_Click(i); });
 }
 
 }  // namespace qz

@@ -52,18 +52,17 @@ void HibatstWindow::Build(FormBuilder& b) {
     c.Data1->setObjectName("Data1");
     c.Data1->RecordSource = "hiba1";
 
-    auto on = [](auto* sender, auto signal, auto handler) { QObject::connect(sender, signal, handler); };
-    on(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
-    on(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
-    on(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
-    on(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
-    on(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
-    on(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
-    on(c.Command7, &QPushButton::clicked, [this] { Command7_Click(); });
-    on(c.Command8, &QPushButton::clicked, [this] { Command8_Click(); });
+    On(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    On(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    On(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+    On(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
+    On(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
+    On(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
+    On(c.Command7, &QPushButton::clicked, [this] { Command7_Click(); });
+    On(c.Command8, &QPushButton::clicked, [this] { Command8_Click(); });
     Option3D* options[] = {c.Option3D1, c.Option3D2, c.Option3D3, c.Option3D4};
-    for (int i = 0; i < 4; ++i) on(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
-    on(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
+    for (int i = 0; i < 4; ++i) On(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
+    On(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
 }
 
 }  // namespace qz

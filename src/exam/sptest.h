@@ -93,13 +93,13 @@ protected:
     }
 
 private:
-    void setf();
-    void cont();
-    void indul();
-    void keresa();
-    void judge();
-    void evalu();
-    void Next();
+    void setf();    // the focus on whichever Next button is shown
+    void cont();    // one row on in the sequential set, from the last back to the first
+    void indul();   // draws the first random item and shows it
+    void keresa();  // the sequential set opened at the chosen starting point
+    void judge();   // counts or logs the answer given, then clears it
+    void evalu();   // ends the test and shows the score
+    void Next();    // judges the item on screen and moves to the next one
     // Opens the item table afresh and draws an item against `largest`.
     bool Draw(int largest, DrawPrecision precision);
     void LogFailure();

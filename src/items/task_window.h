@@ -52,7 +52,7 @@ protected:
     void ParkFocus();
     void ToggleOnTop(QAction* item);
 
-    Program& P;
+    Program& P;  // the program object: globals, services, the other windows by kind
 
 private:
     TaskWindow kind_;

@@ -121,12 +121,13 @@ protected:
     }
 
 private:
+    // The item at the source's current row, with its solution, number and level.
     void ShowItem(Recordset& source, bool withLevel = true);
-    void oke();
-    void szam();
-    void check();
-    void keresa();
-    void so();
+    void oke();     // right or wrong shown for the choice made
+    void szam();    // the set's size counted, the counter set to its first item
+    void check();   // clears the marks of the Topic menu
+    void keresa();  // the set moved to the chosen starting point
+    void so();      // the item at the set's current row, marks cleared
     void MakeItemSet(const std::string& condition);
     void OpenDatabase();
     void BackToMainMenu();

@@ -70,7 +70,7 @@ protected:
     }
 
 private:
-    void abso();
+    void abso();  // the position of the current row in the counter
     // The common end of every browse button.
     void Browsed();
     // Empties the log; a failure is reported only when asked.

@@ -2,6 +2,7 @@
 // and marks, and the item on screen.
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -121,6 +122,7 @@ TEST(ItemDisplay, ShowsTheTextsWithOneBlankInFrontAndTheRightLetterAsStored) {
         ContentItem row;
         std::vector<QString> texts;  // sentence, a, b, c, d
         QString right;
+        const char* change = nullptr;  // made to the stored row, as another tool could
     };
     ContentItem spaced = Item(2, 200, 1, "1", "0", "C");
     spaced.mondat = " ya con blanco";
@@ -130,10 +132,19 @@ TEST(ItemDisplay, ShowsTheTextsWithOneBlankInFrontAndTheRightLetterAsStored) {
         // A text that begins with a blank gets one more; an empty one shows the blank alone.
         {spaced, {"  ya con blanco", " a2", " b2", " c2", " "}, "C"},
         {Item(3, 300, 1, "1", "0", ""), {" Frase 3 _____.", " a3", " b3", " c3", " d3"}, ""},
+        // Null shows as the blank alone, and a Null right letter as empty.
+        {Item(4, 400), {" Frase 4 _____.", " a4", " ", " c4", " d4"}, "",
+         "UPDATE test1 SET b = NULL, felelet2 = NULL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row.sorszam);
         TempDb tmp({c.row});
+        if (c.change) {
+            sqlite3* file = nullptr;
+            ASSERT_EQ(sqlite3_open(tmp.Path().c_str(), &file), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(file, c.change, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(file);
+        }
         auto db = Database::Open(tmp.Path());
         auto rs = db->CreateSnapshot("test1");
         Display d;

@@ -30,8 +30,6 @@ public:
         CommandButton* Command4 = nullptr;  // Next, random mode
         CommandButton* Command5 = nullptr;  // Evaluation
         CommandButton* Command6 = nullptr;  // Close
-        Label* Label9 = nullptr;   // the chosen letter, never shown
-        Label* Label10 = nullptr;  // the right letter, never shown
         Label* Label11 = nullptr;  // the point before the sentence
         Label* Label17 = nullptr;  // the link to the failed items
         Label* Label18 = nullptr;  // right answers / items

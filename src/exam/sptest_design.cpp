@@ -42,8 +42,6 @@ void SptestWindow::Build(FormBuilder& b) {
     AddBoxedItem(b, c);
 
     AddBoxedAnswers(b, c, 3840, 2655, 2160);
-    c.Label9 = &b.AddLabel("Label9", "", 6720, 4200, 495, 495).Hidden();
-    c.Label10 = &b.AddLabel("Label10", "", 6720, 3360, 495, 495).Hidden();
 
     // The settings chosen for the next test.
     c.Label19 = &b.AddLabel("Label19", "Number of sentences:", 510, 3480, 2265, 240).Fore(0xFFFFFF)

@@ -41,6 +41,8 @@ void AddBoxedAnswers(FormBuilder& b, BoxedItemControls& c, int left, int width, 
     c.Label6 = letter("Label6", "B", 240, 720);
     c.Label7 = letter("Label7", "C", second, 240);
     c.Label8 = letter("Label8", "D", second, 720);
+    c.Label9 = &b.AddLabel("Label9", "", 6720, 4200, 495, 495).Hidden();
+    c.Label10 = &b.AddLabel("Label10", "", 6720, 3360, 495, 495).Hidden();
 }
 
 }  // namespace qz

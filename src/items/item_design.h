@@ -31,12 +31,15 @@ struct BoxedItemControls {
     Label* Label6 = nullptr;
     Label* Label7 = nullptr;
     Label* Label8 = nullptr;
+    Label* Label9 = nullptr;   // the chosen letter, never shown
+    Label* Label10 = nullptr;  // the right letter, never shown
 };
 
 void AddBoxedItem(FormBuilder& b, BoxedItemControls& c);
 
-// The framed A–D option buttons; the fifth option stays hidden and takes the check when no
-// choice is made. Only the frame's place and the second column move.
+// The framed A–D option buttons, then the chosen and the right letter; the fifth option stays
+// hidden and takes the check when no choice is made. Only the frame's place and the second
+// column move.
 void AddBoxedAnswers(FormBuilder& b, BoxedItemControls& c, int left, int width, int secondColumn);
 
 }  // namespace qz

@@ -25,8 +25,6 @@ public:
         CommandButton* Command6 = nullptr;  // Close
         CommandButton* Command7 = nullptr;  // Last
         CommandButton* Command8 = nullptr;  // Solution
-        Label* Label9 = nullptr;   // the letter chosen here, never shown
-        Label* Label10 = nullptr;  // the right letter, never shown
         Label* Label11 = nullptr;  // the point before the sentence
         Label* Label17 = nullptr;  // green box: right
         Label* Label18 = nullptr;  // red box: wrong

@@ -28,8 +28,6 @@ void HibatstWindow::Build(FormBuilder& b) {
     AddBoxedItem(b, c);
 
     AddBoxedAnswers(b, c, 3360, 2775, 2280);
-    c.Label9 = &b.AddLabel("Label9", "", 6720, 4200, 495, 495).Hidden();
-    c.Label10 = &b.AddLabel("Label10", "", 6720, 3360, 495, 495).Hidden();
 
     c.Label17 = &b.AddLabel("Label17", "", 960, 3000, 1935, 375).Back(0x00FF00).Boxed().Hidden();
     c.Label18 = &b.AddLabel("Label18", "", 960, 3000, 1935, 375).Back(0x0000FF).Boxed().Hidden();

@@ -20,7 +20,7 @@
 #include "editor/form1.h"
 #include "progress/progress.h"
 #include "review/hibatst.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 
 namespace {
 

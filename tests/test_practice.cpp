@@ -5,6 +5,7 @@
 #include "practice/spgyak.h"
 #include "shell/quizorasp.h"
 #include "support/app_fixture.h"
+#include "support/window_fixture.h"
 
 namespace qz {
 namespace {
@@ -18,25 +19,12 @@ std::vector<ContentItem> Items() {
             Item(3, 300, 1, "1", "2", "C"), Item(5, 50, 3, "8", "9", "D")};
 }
 
-class Practice : public ::testing::Test {
+class Practice : public testing::WindowTest<SpgyakWindow, &Program::Spgyak> {
 protected:
     void Open(const std::vector<ContentItem>& items = Items()) {
-        t = std::make_unique<TestProgram>(items);
-        t->StartToMainMenu();
-        t->program->Quizorasp().ok_Click();
-        TestProgram::Settle();
+        OpenFromMainMenu(std::make_unique<TestProgram>(items), &QuizoraspWindow::Controls::practice);
         ASSERT_TRUE(w().IsLoaded());
     }
-    SpgyakWindow& w() { return t->program->Spgyak(); }
-    SpgyakWindow::Controls& c() { return w().controls(); }
-    QString Sentence() { return c().Label13->Caption(); }
-    // Keys go where the learner's keys go: to the control that has the focus.
-    QWidget* Focus() { return w().Window()->focusWidget() ? w().Window()->focusWidget() : w().Window(); }
-    void Key(char key) { QTest::keyClick(Focus(), key); }
-    void Enter() { QTest::keyClick(Focus(), Qt::Key_Return); }
-    std::vector<RecordingDialogs::Call> Boxes() { return t->dialogs.MsgBoxes(); }
-
-    std::unique_ptr<TestProgram> t;
 };
 
 TEST_F(Practice, LoadsTopmostInItsLanguageWithTheLevelSetInOrder) {

@@ -22,7 +22,7 @@
 #include "support/app_fixture.h"
 #include "editor/form1.h"
 #include "review/hibatst.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 #include "texts/text_table.h"
 #include "texts/titles.h"
 

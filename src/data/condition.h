@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/collation.h"  // the ordering the conditions compare by
 #include "data/value.h"
 
 namespace qz {
@@ -34,21 +35,5 @@ public:
 private:
     std::shared_ptr<const Node> root_;
 };
-
-// Case-folds ASCII and the accented capitals of Spanish, Hungarian and French; accents stay.
-std::string FoldCase(std::string_view text);
-// <0, 0, >0 comparing folded texts code point by code point (no allocation).
-int CompareFolded(std::string_view a, std::string_view b);
-// The value as a number when it is one or is a text that holds one.
-bool AsNumber(const Value& v, double& out);
-// <0, 0, >0 in the order of texts: letters first (accents and case set aside, ñ after n),
-// then accents. 0 exactly when CompareFolded says 0.
-int CompareText(std::string_view a, std::string_view b);
-// A key whose byte order is CompareText's order, with case as the last tie-break.
-std::string TextSortKey(std::string_view text);
-// Field values compared the way conditions and sorts do: numbers numerically (a text
-// holding a number counts as one when the other side is a number), texts by CompareText.
-// Not meant for Null (callers decide what Null means).
-int CompareValues(const Value& a, const Value& b);
 
 }  // namespace qz

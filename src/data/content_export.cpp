@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "data/catalogue.h"
 #include "data/database.h"
 #include "data/recordset.h"
 
@@ -29,33 +30,33 @@ constexpr std::size_t kOtherFile = 3;
 
 struct Section {
     std::size_t file;
-    const char* kulcs1;
-    const char* kulcs2;  // nullptr: any
+    std::size_t topic;  // in catalogue::kTopics, whose keys the section's items carry
     const char* comment;
 };
 
 // The groups and sections as content/ keeps them, in file order.
 constexpr Section kSections[] = {
-    {0, "1", "0", "Verbos en general: conjugación regular e irregular, concordancia"},
-    {0, "1", "1", "Ser, estar y haber"},
-    {0, "1", "2", "Tiempos verbales"},
-    {0, "1", "3", "Modos: indicativo, subjuntivo, imperativo, oraciones con si"},
-    {0, "1", "4", "Auxiliares y verbos modales"},
-    {0, "1", "8", "Infinitivo, gerundio y participio"},
-    {1, "1", "6", "Perífrasis verbales"},
-    {1, "1", "7", "Vocabulario verbal"},
-    {1, "2", nullptr, "Sustantivos"},
-    {1, "3", nullptr, "Adjetivos"},
-    {1, "4", nullptr, "Adverbios"},
-    {1, "5", nullptr, "Cantidad"},
-    {2, "6", nullptr, "Conectores y conjunciones"},
-    {2, "7", nullptr, "Pronombres"},
-    {2, "8", nullptr, "Preposiciones"},
-    {2, "a", "2", "Comparación"},
-    {2, "a", "1", "Orden de las palabras"},
-    {2, "9", nullptr, "Frases hechas"},
+    {0, 0, "Verbos en general: conjugación regular e irregular, concordancia"},
+    {0, 1, "Ser, estar y haber"},
+    {0, 2, "Tiempos verbales"},
+    {0, 3, "Modos: indicativo, subjuntivo, imperativo, oraciones con si"},
+    {0, 4, "Auxiliares y verbos modales"},
+    {0, 5, "Infinitivo, gerundio y participio"},
+    {1, 6, "Perífrasis verbales"},
+    {1, 7, "Vocabulario verbal"},
+    {1, 8, "Sustantivos"},
+    {1, 9, "Adjetivos"},
+    {1, 10, "Adverbios"},
+    {1, 11, "Cantidad"},
+    {2, 12, "Conectores y conjunciones"},
+    {2, 13, "Pronombres"},
+    {2, 14, "Preposiciones"},
+    {2, 15, "Comparación"},
+    {2, 17, "Orden de las palabras"},
+    {2, 16, "Frases hechas"},
 };
 constexpr std::size_t kSectionCount = std::size(kSections);
+static_assert(kSectionCount == catalogue::kTopics.size(), "one section for every topic");
 
 constexpr std::array<const char*, 4> kHeaders = {
     "# Verbos: conjugación, ser/estar/haber, tiempos, modos, modales y formas no personales.\n"
@@ -116,10 +117,9 @@ std::vector<Line> ReadBank(const std::string& bankPath) {
 }
 
 std::size_t SectionOf(const Line& l) {
-    for (std::size_t s = 0; s < kSectionCount; ++s) {
-        const Section& sec = kSections[s];
-        if (l.fields[3] == sec.kulcs1 && (!sec.kulcs2 || l.fields[4] == sec.kulcs2)) return s;
-    }
+    const int topic = catalogue::TopicOfKeys(l.fields[3], l.fields[4]);
+    for (std::size_t s = 0; s < kSectionCount; ++s)
+        if (static_cast<int>(kSections[s].topic) == topic) return s;
     return kSectionCount;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/condition.h"
+#include "data/collation.h"
 
 namespace qz {
 namespace engine {

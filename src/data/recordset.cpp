@@ -263,78 +263,100 @@ void Recordset::SetIndex(const std::string& indexName) {
 
 const std::string& Recordset::Index() const { return impl_->indexName; }
 
+namespace {
+
+enum class SeekHow { Eq, Lt, Le, Gt, Ge };
+
+SeekHow SeekHowOf(const std::string& op) {
+    if (op == "=") return SeekHow::Eq;
+    if (op == "<") return SeekHow::Lt;
+    if (op == "<=") return SeekHow::Le;
+    if (op == ">") return SeekHow::Gt;
+    if (op == ">=") return SeekHow::Ge;
+    Invalid("Seek with the comparison '" + op + "'");
+}
+
+// A key given as text holding a number seeks a number in a column of numbers, and a number
+// seeks its text in a column of texts; the first value that is not Null tells which.
+Value SeekKey(const std::vector<RowPtr>& rows, int col, const Value& key) {
+    Value k = key;
+    const RowPtr* sample = nullptr;
+    for (const auto& r : rows)
+        if (r && !IsNull(r->values[col])) { sample = &r; break; }
+    if (!sample) return k;
+    const bool numbers = !std::holds_alternative<std::string>((*sample)->values[col]);
+    double d;
+    if (numbers && std::holds_alternative<std::string>(k) && AsNumber(k, d)) {
+        // Whole only within the 64-bit range: converting anything beyond is undefined.
+        constexpr double kTwo63 = 9223372036854775808.0;
+        if (d >= -kTwo63 && d < kTwo63 && d == std::trunc(d)) k = static_cast<std::int64_t>(d);
+        else k = d;
+    } else if (!numbers && !IsNull(k) && !std::holds_alternative<std::string>(k)) {
+        k = ToText(k);
+    }
+    return k;
+}
+
+// Every row live and in index order: the first column's values ascend, so search by halves.
+template <class Cmp>
+std::ptrdiff_t SeekByHalves(const std::vector<RowPtr>& rows, SeekHow how, Cmp cmp) {
+    const auto n = static_cast<std::ptrdiff_t>(rows.size());
+    const auto lower = std::partition_point(rows.begin(), rows.end(), [&](const RowPtr& r) { return cmp(r) < 0; });
+    const auto upper = std::partition_point(lower, rows.end(), [&](const RowPtr& r) { return cmp(r) == 0; });
+    const std::ptrdiff_t lo = lower - rows.begin(), up = upper - rows.begin();
+    switch (how) {
+        case SeekHow::Eq: return lo < up ? lo : -1;
+        case SeekHow::Ge: return lo < n ? lo : -1;
+        case SeekHow::Gt: return up < n ? up : -1;
+        case SeekHow::Le: return up - 1;
+        case SeekHow::Lt: return lo - 1;
+    }
+    return -1;
+}
+
+// Deleted rows among them: walked one by one, forwards for =, >= and >, backwards for < and <=.
+template <class Cmp>
+std::ptrdiff_t SeekByWalk(const std::vector<RowPtr>& rows, SeekHow how, Cmp cmp) {
+    const auto n = static_cast<std::ptrdiff_t>(rows.size());
+    std::ptrdiff_t hit = -1;
+    if (how == SeekHow::Eq || how == SeekHow::Ge || how == SeekHow::Gt) {
+        for (std::ptrdiff_t i = 0; i < n && hit < 0; ++i) {
+            if (!rows[i]) continue;
+            const int c = cmp(rows[i]);
+            if (c == 0 && how != SeekHow::Gt) hit = i;
+            else if (c > 0) {
+                if (how != SeekHow::Eq) hit = i;
+                break;
+            }
+        }
+    } else {
+        for (std::ptrdiff_t i = n - 1; i >= 0 && hit < 0; --i) {
+            if (!rows[i]) continue;
+            const int c = cmp(rows[i]);
+            if (c == 0 && how == SeekHow::Le) hit = i;
+            else if (c < 0) {
+                hit = i;
+                break;
+            }
+        }
+    }
+    return hit;
+}
+
+}  // namespace
+
 void Recordset::Seek(const std::string& op, const Value& key) {
     Impl& m = *impl_;
     if (m.kind != Kind::Table) Invalid("Seek needs a table record set");
     if (m.index < 0) Invalid("Seek without a current index");
-    enum { Eq, Lt, Le, Gt, Ge } how;
-    if (op == "=") how = Eq;
-    else if (op == "<") how = Lt;
-    else if (op == "<=") how = Le;
-    else if (op == ">") how = Gt;
-    else if (op == ">=") how = Ge;
-    else Invalid("Seek with the comparison '" + op + "'");
+    const SeekHow how = SeekHowOf(op);
     Moving(*this, m, [&] {
-        const int col = m.table->indexes[m.index].columns.empty()
-                            ? -1
-                            : m.table->indexes[m.index].columns.front();
+        const auto& columns = m.table->indexes[m.index].columns;
+        const int col = columns.empty() ? -1 : columns.front();
         if (col < 0) Invalid("Seek on an index without columns");
-        // A key given as text holding a number seeks a number in a column of numbers, and
-        // a number seeks its text in a column of texts.
-        Value k = key;
-        const RowPtr* sample = nullptr;
-        for (const auto& r : m.rows)
-            if (r && !IsNull(r->values[col])) { sample = &r; break; }
-        if (sample) {
-            const bool numbers = !std::holds_alternative<std::string>((*sample)->values[col]);
-            double d;
-            if (numbers && std::holds_alternative<std::string>(k) && AsNumber(k, d)) {
-                // Whole only within the 64-bit range: converting anything beyond is undefined.
-                constexpr double kTwo63 = 9223372036854775808.0;
-                if (d >= -kTwo63 && d < kTwo63 && d == std::trunc(d)) k = static_cast<std::int64_t>(d);
-                else k = d;
-            } else if (!numbers && !IsNull(k) && !std::holds_alternative<std::string>(k)) {
-                k = ToText(k);
-            }
-        }
+        const Value k = SeekKey(m.rows, col, key);
         auto cmp = [&](const RowPtr& r) { return engine::OrderCompare(r->values[col], k); };
-        const auto n = static_cast<std::ptrdiff_t>(m.rows.size());
-        std::ptrdiff_t hit = -1;
-        if (m.live == m.rows.size()) {
-            // Rows in index order: the first column's values ascend, so search by halves.
-            const auto lower = std::partition_point(m.rows.begin(), m.rows.end(),
-                                                    [&](const RowPtr& r) { return cmp(r) < 0; });
-            const auto upper = std::partition_point(lower, m.rows.end(),
-                                                    [&](const RowPtr& r) { return cmp(r) == 0; });
-            const std::ptrdiff_t lo = lower - m.rows.begin(), up = upper - m.rows.begin();
-            switch (how) {
-                case Eq: hit = lo < up ? lo : -1; break;
-                case Ge: hit = lo < n ? lo : -1; break;
-                case Gt: hit = up < n ? up : -1; break;
-                case Le: hit = up - 1; break;
-                case Lt: hit = lo - 1; break;
-            }
-        } else if (how == Eq || how == Ge || how == Gt) {
-            for (std::ptrdiff_t i = 0; i < n && hit < 0; ++i) {
-                if (!m.rows[i]) continue;
-                const int c = cmp(m.rows[i]);
-                if (c == 0 && how != Gt) hit = i;
-                else if (c > 0) {
-                    if (how != Eq) hit = i;
-                    break;
-                }
-            }
-        } else {
-            for (std::ptrdiff_t i = n - 1; i >= 0 && hit < 0; --i) {
-                if (!m.rows[i]) continue;
-                const int c = cmp(m.rows[i]);
-                if (c == 0 && how == Le) hit = i;
-                else if (c < 0) {
-                    hit = i;
-                    break;
-                }
-            }
-        }
+        const std::ptrdiff_t hit = m.live == m.rows.size() ? SeekByHalves(m.rows, how, cmp) : SeekByWalk(m.rows, how, cmp);
         if (hit < 0) {
             m.noMatch = true;
             return;

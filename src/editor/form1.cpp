@@ -12,11 +12,7 @@
 #include "data/draw.h"
 #include "data/schema.h"
 #include "items/item_labels.h"
-#include "practice/spgyak.h"
-#include "review/hibatst.h"
 #include "shell/program.h"
-#include "shell/quizorasp.h"
-#include "test/sptest.h"
 
 namespace qz {
 
@@ -108,19 +104,19 @@ void Form1Window::Form_Load() {
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         auto edited = [this, i] { boxes_[i].edited = true; };
         if (auto* line = qobject_cast<QLineEdit*>(boxes_[i].box))
-            QObject::connect(line, &QLineEdit::textEdited, edited);
+            On(line, &QLineEdit::textEdited, edited);
         else
-            QObject::connect(static_cast<MemoBox*>(boxes_[i].box), &MemoBox::textEdited, edited);
+            On(static_cast<MemoBox*>(boxes_[i].box), &MemoBox::textEdited, edited);
     }
     auto* keys = new SpanishKeys(Window());
     for (QWidget* box : std::initializer_list<QWidget*>{c.Text3, c.Text4, c.Text5, c.Text6, c.Text7, c.Text8})
         box->installEventFilter(keys);
-    QObject::connect(c.Data1, &DataLink::Moved, [this] { ShowBoxes(); });
+    On(c.Data1, &DataLink::Moved, [this] { ShowBoxes(); });
     try {
         c.Data1->Refresh();
     } catch (const DbError& e) {
         Message(QString::fromStdString(e.what()), kMsgStop);
-        TaskWindowBase::SwitchTo(P.Quizorasp());
+        TaskWindowBase::SwitchTo(P.MainMenu());
     }
 }
 
@@ -138,10 +134,7 @@ void Form1Window::language() {
     c.Label5->SetCaption(P.TextFor(63));
     c.Label6->SetCaption(P.TextFor(61));
     c.Label11->SetCaption(P.TextFor(62));
-    c.mnuTasks->setTitle(P.TextFor(26));
-    c.mnuPractice->setText(P.TextFor(31));
-    c.mnuTest->setText(P.TextFor(32));
-    c.mnuDatabase->setText(P.TextFor(33));
+    TasksMenuTexts(c);
     c.mnuOptions->setTitle(P.TextFor(39));
     c.mnuFonts->setText(P.TextFor(40));
     c.mnutopic->setTitle(P.TextFor(41));
@@ -376,7 +369,7 @@ void Form1Window::Command10_Click() {
     } catch (const DbError& e) {
         EditorTable.reset();
         Message(QString::fromStdString(e.what()), kMsgStop);
-        TaskWindowBase::SwitchTo(P.Quizorasp());
+        TaskWindowBase::SwitchTo(P.MainMenu());
         return;
     }
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -511,13 +504,13 @@ void Form1Window::Leave(Form& target) {
     TaskWindowBase::SwitchTo(target);
 }
 
-void Form1Window::Command2_Click() { Leave(P.Quizorasp()); }
-void Form1Window::mnuQuizora_Click() { Leave(P.Quizorasp()); }
-void Form1Window::mnuPractice_Click() { Leave(P.Spgyak()); }
+void Form1Window::Command2_Click() { Leave(P.MainMenu()); }
+void Form1Window::mnuQuizora_Click() { Leave(P.MainMenu()); }
+void Form1Window::mnuPractice_Click() { Leave(P.Task(TaskWindow::Practice)); }
 
 void Form1Window::mnuTest_Click() {
-    P.Hibatst().Hide();
-    Leave(P.Sptest());
+    P.Task(TaskWindow::FailedItems).Hide();
+    Leave(P.Task(TaskWindow::Test));
 }
 
 void Form1Window::mnutopicItem_Click(int i) {

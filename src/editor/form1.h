@@ -23,7 +23,7 @@ public:
     explicit Form1Window(Program& program)
         : TaskWindowBase("Form1", TaskWindow::Database, program) {}
 
-    struct Controls {
+    struct Controls : TasksMenu {
         CommandButton* Command1 = nullptr;   // New
         CommandButton* Command2 = nullptr;   // Close
         CommandButton* Command3 = nullptr;   // Previous
@@ -55,11 +55,6 @@ public:
         TextBox* Text8 = nullptr;   // felelet1
         TextBox* Text10 = nullptr;  // felelet2
         DataLink* Data1 = nullptr;  // test1, updatable
-        QMenu* mnuTasks = nullptr;
-        QAction* mnuQuizora = nullptr;
-        QAction* mnuDatabase = nullptr;
-        QAction* mnuPractice = nullptr;
-        QAction* mnuTest = nullptr;
         QMenu* mnuOptions = nullptr;
         QAction* mnuFonts = nullptr;
         QMenu* mnutopic = nullptr;

@@ -6,12 +6,7 @@ namespace qz {
 
 void Form1Window::Build(FormBuilder& b) {
     // Menus first: the window's outer size includes the menu bar.
-    c.mnuTasks = b.AddMenu("mnuTasks", "Tas&ks");
-    c.mnuQuizora = b.AddItem(c.mnuTasks, "mnuQuizora", "&Quizora");
-    c.mnuDatabase = b.AddItem(c.mnuTasks, "mnuDatabase", "&Database");
-    c.mnuDatabase->setEnabled(false);  // this window
-    c.mnuPractice = b.AddItem(c.mnuTasks, "mnuPractice", "&Practice");
-    c.mnuTest = b.AddItem(c.mnuTasks, "mnuTest", "&Test");
+    AddTasksMenu(b, c, "Tas&ks");
     c.mnuOptions = b.AddMenu("mnuOptions", "&Options");
     c.mnuFonts = b.AddItem(c.mnuOptions, "mnuFonts", "&Fonts");
     c.mnutopic = b.AddMenu("mnutopic", "&Topic");
@@ -102,24 +97,23 @@ void Form1Window::Build(FormBuilder& b) {
     c.Data1->setObjectName("Data1");
     c.Data1->RecordSource = "test1";
 
-    auto on = [](auto* sender, auto signal, auto handler) { QObject::connect(sender, signal, handler); };
-    on(c.Command10, &QPushButton::clicked, [this] { Command10_Click(); });
-    on(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
-    on(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
-    on(c.Command7, &QPushButton::clicked, [this] { Command7_Click(); });
-    on(c.Command8, &QPushButton::clicked, [this] { Command8_Click(); });
-    on(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
-    on(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
-    on(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
-    on(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
-    on(c.Command11, &QPushButton::clicked, [this] { Command11_Click(); });
-    on(c.Command12, &QPushButton::clicked, [this] { Command12_Click(); });
-    on(c.mnuQuizora, &QAction::triggered, [this] { mnuQuizora_Click(); });
-    on(c.mnuPractice, &QAction::triggered, [this] { mnuPractice_Click(); });
-    on(c.mnuTest, &QAction::triggered, [this] { mnuTest_Click(); });
-    on(c.mnuFonts, &QAction::triggered, [this] { mnuFonts_Click(); });
-    on(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
-    for (int i = 0; i < 18; ++i) on(c.mnutopicItem[i], &QAction::triggered, [this, i] { mnutopicItem_Click(i); });
+    On(c.Command10, &QPushButton::clicked, [this] { Command10_Click(); });
+    On(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
+    On(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+    On(c.Command7, &QPushButton::clicked, [this] { Command7_Click(); });
+    On(c.Command8, &QPushButton::clicked, [this] { Command8_Click(); });
+    On(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    On(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
+    On(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    On(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
+    On(c.Command11, &QPushButton::clicked, [this] { Command11_Click(); });
+    On(c.Command12, &QPushButton::clicked, [this] { Command12_Click(); });
+    On(c.mnuQuizora, &QAction::triggered, [this] { mnuQuizora_Click(); });
+    On(c.mnuPractice, &QAction::triggered, [this] { mnuPractice_Click(); });
+    On(c.mnuTest, &QAction::triggered, [this] { mnuTest_Click(); });
+    On(c.mnuFonts, &QAction::triggered, [this] { mnuFonts_Click(); });
+    On(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
+    for (int i = 0; i < 18; ++i) On(c.mnutopicItem[i], &QAction::triggered, [this, i] { mnutopicItem_Click(i); });
 }
 
 }  // namespace qz

@@ -8,10 +8,20 @@
 #include "texts/titles.h"
 
 class QAction;
+class QMenu;
 
 namespace qz {
 
 class Program;
+
+// The Tasks menu of the practice, test and editor windows: the same items in each.
+struct TasksMenu {
+    QMenu* mnuTasks = nullptr;
+    QAction* mnuQuizora = nullptr;   // back to the main menu
+    QAction* mnuDatabase = nullptr;  // the item editor: a load enables it for a teacher
+    QAction* mnuPractice = nullptr;
+    QAction* mnuTest = nullptr;
+};
 
 class TaskWindowBase : public Form {
 public:
@@ -27,6 +37,10 @@ protected:
     // Centre, then into the topmost band with the OnTop mark when `onTop` is given, then
     // the texts and the title.
     void OpeningSteps(QAction* onTop);
+    // Adds the Tasks menu with the editor's item and this window's own greyed.
+    void AddTasksMenu(FormBuilder& b, TasksMenu& m, const QString& caption);
+    // The Tasks menu's texts in the working language.
+    void TasksMenuTexts(TasksMenu& m);
     // TitleText from the working language, and the caption built from it.
     void ApplyTitle();
     // Shows `target` (its load runs) and then unloads this window. A target that cannot
@@ -38,7 +52,7 @@ protected:
     void ParkFocus();
     void ToggleOnTop(QAction* item);
 
-    Program& P;
+    Program& P;  // the program object: globals, services, the other windows by kind
 
 private:
     TaskWindow kind_;

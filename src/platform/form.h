@@ -134,6 +134,11 @@ protected:
     virtual void Form_Unload() {}
     // Drops the window's pointers to its controls; called right after Form_Unload.
     virtual void ForgetControls() = 0;
+    // Connects a signal to a handler with the window as context: no handler outlives it.
+    template <class Sender, class Signal, class Handler>
+    void On(Sender* sender, Signal signal, Handler handler) {
+        QObject::connect(sender, signal, window_, std::move(handler));
+    }
     // Data links are opened once the load handler has run.
     void AddDataLink(DataLink* link) { links_.push_back(link); }
 

@@ -2,11 +2,7 @@
 
 #include "data/catalogue.h"
 #include "data/draw.h"
-#include "editor/form1.h"
 #include "shell/program.h"
-#include "review/hibatst.h"
-#include "shell/quizorasp.h"
-#include "test/sptest.h"
 
 namespace qz {
 
@@ -49,7 +45,7 @@ void SpgyakWindow::OpenDatabase() {
     db_ = Database::Open(P.globals.DatabasePath.toStdString());
 }
 
-void SpgyakWindow::BackToMainMenu() { SwitchTo(P.Quizorasp()); }
+void SpgyakWindow::BackToMainMenu() { SwitchTo(P.MainMenu()); }
 
 void SpgyakWindow::language() {
     c.Command1->SetCaption(P.TextFor(6));
@@ -61,11 +57,8 @@ void SpgyakWindow::language() {
     c.Command8->SetCaption(P.TextFor(9));
     c.Command9->SetCaption(P.TextFor(10));
     c.Command10->SetCaption(P.TextFor(5));
-    c.mnuTasks->setTitle(P.TextFor(26));
+    TasksMenuTexts(c);
     c.mnuSettings->setTitle(P.TextFor(27));
-    c.mnuPractice->setText(P.TextFor(31));
-    c.mnuTest->setText(P.TextFor(32));
-    c.mnuDatabase->setText(P.TextFor(33));
     c.mnuParameters->setTitle(P.TextFor(34));
     c.mnuNumber->setTitle(P.TextFor(35));
     c.mnuDelay->setTitle(P.TextFor(36));
@@ -206,11 +199,11 @@ void SpgyakWindow::Command6_Click() { BackToMainMenu(); }
 void SpgyakWindow::mnuQuizora_Click() { BackToMainMenu(); }
 
 void SpgyakWindow::mnuTest_Click() {
-    P.Hibatst().Hide();
-    SwitchTo(P.Sptest());
+    P.Task(TaskWindow::FailedItems).Hide();
+    SwitchTo(P.Task(TaskWindow::Test));
 }
 
-void SpgyakWindow::mnuDatabase_Click() { SwitchTo(P.Form1()); }
+void SpgyakWindow::mnuDatabase_Click() { SwitchTo(P.Task(TaskWindow::Database)); }
 
 void SpgyakWindow::mnuOnTop_Click() { ToggleOnTop(c.mnuOnTop); }
 

@@ -17,7 +17,7 @@ public:
     explicit SpgyakWindow(Program& program)
         : TaskWindowBase("Spgyak", TaskWindow::Practice, program) {}
 
-    struct Controls {
+    struct Controls : TasksMenu {
         CommandButton* Command1 = nullptr;   // Solution
         CommandButton* Command2 = nullptr;   // Next, sequential mode
         CommandButton* Command3 = nullptr;   // Start
@@ -65,11 +65,6 @@ public:
         Label* Label6 = nullptr;
         Label* Label7 = nullptr;
         Label* Label8 = nullptr;
-        QMenu* mnuTasks = nullptr;
-        QAction* mnuQuizora = nullptr;
-        QAction* mnuDatabase = nullptr;
-        QAction* mnuPractice = nullptr;
-        QAction* mnuTest = nullptr;
         QMenu* mnuSettings = nullptr;
         QMenu* mnuParameters = nullptr;
         QMenu* mnuNumber = nullptr;
@@ -126,12 +121,13 @@ protected:
     }
 
 private:
+    // The item at the source's current row, with its solution, number and level.
     void ShowItem(Recordset& source, bool withLevel = true);
-    void oke();
-    void szam();
-    void check();
-    void keresa();
-    void so();
+    void oke();     // right or wrong shown for the choice made
+    void szam();    // the set's size counted, the counter set to its first item
+    void check();   // clears the marks of the Topic menu
+    void keresa();  // the set moved to the chosen starting point
+    void so();      // the item at the set's current row, marks cleared
     void MakeItemSet(const std::string& condition);
     void OpenDatabase();
     void BackToMainMenu();

@@ -6,13 +6,7 @@ namespace qz {
 
 void SpgyakWindow::Build(FormBuilder& b) {
     // Menus first: the window's outer size includes the menu bar.
-    c.mnuTasks = b.AddMenu("mnuTasks", "&Tasks");
-    c.mnuQuizora = b.AddItem(c.mnuTasks, "mnuQuizora", "&Quizora");
-    c.mnuDatabase = b.AddItem(c.mnuTasks, "mnuDatabase", "&Database");
-    c.mnuDatabase->setEnabled(false);
-    c.mnuPractice = b.AddItem(c.mnuTasks, "mnuPractice", "&Practice");
-    c.mnuPractice->setEnabled(false);
-    c.mnuTest = b.AddItem(c.mnuTasks, "mnuTest", "&Test");
+    AddTasksMenu(b, c, "&Tasks");
     c.mnuSettings = b.AddMenu("mnuSettings", "Sett&ings");
     c.mnuParameters = b.AddMenu("mnuParameters", "&Parameters", c.mnuSettings);
     c.mnuParameters->menuAction()->setEnabled(false);
@@ -109,27 +103,26 @@ void SpgyakWindow::Build(FormBuilder& b) {
     c.Label26 = &b.AddLabel("Label26", "", 8880, 4680, 615, 375).Fore(0xFFFFFF).Back(0x404000).Boxed().Centred().Hidden();
     for (Label* clickable : {c.Label24, c.Label28}) clickable->setCursor(Qt::PointingHandCursor);
 
-    auto on = [](auto* sender, auto signal, auto handler) { QObject::connect(sender, signal, handler); };
-    on(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
-    on(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
-    on(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
-    on(c.Command10, &QPushButton::clicked, [this] { Command10_Click(); });
-    on(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
-    on(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
-    on(c.Command7, &QPushButton::clicked, [this] { Command7_Click(); });
-    on(c.Command8, &QPushButton::clicked, [this] { Command8_Click(); });
-    on(c.Command9, &QPushButton::clicked, [this] { Command9_Click(); });
+    On(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+    On(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    On(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    On(c.Command10, &QPushButton::clicked, [this] { Command10_Click(); });
+    On(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
+    On(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
+    On(c.Command7, &QPushButton::clicked, [this] { Command7_Click(); });
+    On(c.Command8, &QPushButton::clicked, [this] { Command8_Click(); });
+    On(c.Command9, &QPushButton::clicked, [this] { Command9_Click(); });
     Option3D* options[] = {c.Option3D2, c.Option3D3, c.Option3D4, c.Option3D5};
-    for (int i = 0; i < 4; ++i) on(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
-    on(c.Label24, &Label::Click, [this] { Label24_Click(); });
-    on(c.Label28, &Label::Click, [this] { Label28_Click(); });
-    on(c.mnuQuizora, &QAction::triggered, [this] { mnuQuizora_Click(); });
-    on(c.mnuTest, &QAction::triggered, [this] { mnuTest_Click(); });
-    on(c.mnuDatabase, &QAction::triggered, [this] { mnuDatabase_Click(); });
-    on(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
-    for (int i = 0; i < 4; ++i) on(c.mnuNivelItem[i], &QAction::triggered, [this, i] { mnuNivelItem_Click(i); });
-    for (int i = 0; i < 18; ++i) on(c.mnuTopicItem[i], &QAction::triggered, [this, i] { mnuTopicItem_Click(i); });
-    for (int i = 0; i < 11; ++i) on(c.beg[i], &QAction::triggered, [this, i] { beg_Click(i); });
+    for (int i = 0; i < 4; ++i) On(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
+    On(c.Label24, &Label::Click, [this] { Label24_Click(); });
+    On(c.Label28, &Label::Click, [this] { Label28_Click(); });
+    On(c.mnuQuizora, &QAction::triggered, [this] { mnuQuizora_Click(); });
+    On(c.mnuTest, &QAction::triggered, [this] { mnuTest_Click(); });
+    On(c.mnuDatabase, &QAction::triggered, [this] { mnuDatabase_Click(); });
+    On(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
+    for (int i = 0; i < 4; ++i) On(c.mnuNivelItem[i], &QAction::triggered, [this, i] { mnuNivelItem_Click(i); });
+    for (int i = 0; i < 18; ++i) On(c.mnuTopicItem[i], &QAction::triggered, [this, i] { mnuTopicItem_Click(i); });
+    for (int i = 0; i < 11; ++i) On(c.beg[i], &QAction::triggered, [this, i] { beg_Click(i); });
 }
 
 }  // namespace qz

@@ -16,7 +16,6 @@
 #include "data/database.h"
 #include "data/score.h"
 #include "shell/program.h"
-#include "shell/quizorasp.h"
 #include "texts/own_texts.h"
 
 namespace qz {
@@ -72,7 +71,7 @@ void ProgressWindow::Form_Load() {
     } catch (const DbError& e) {
         Results.clear();
         Message(QString::fromStdString(e.what()), kMsgStop);
-        SwitchTo(P.Quizorasp());
+        SwitchTo(P.MainMenu());
         return;
     }
     const bool any = !Results.empty();
@@ -219,7 +218,7 @@ void ProgressWindow::ShowTable() {
     c.Table1->resizeRowsToContents();
 }
 
-void ProgressWindow::Command1_Click() { SwitchTo(P.Quizorasp()); }
+void ProgressWindow::Command1_Click() { SwitchTo(P.MainMenu()); }
 
 void ProgressWindow::mnuOnTop_Click() { ToggleOnTop(c.mnuOnTop); }
 

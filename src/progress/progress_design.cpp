@@ -45,8 +45,8 @@ void ProgressWindow::Build(FormBuilder& b) {
                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Command1 = &b.AddButton("Command1", "&Close", 9945, 6990, 1335, 435);
 
-    QObject::connect(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
-    QObject::connect(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
+    On(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    On(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
 }
 
 }  // namespace qz

@@ -3,7 +3,6 @@
 #include "data/database.h"
 #include "data/failed_log.h"
 #include "shell/program.h"
-#include "test/sptest.h"
 #include "texts/own_texts.h"
 
 namespace qz {
@@ -182,7 +181,7 @@ void HibatstWindow::Command6_Click() {
     c.Command1->SetCaption(P.TextFor(2));
     ClearLog(true);
     for (Label* l : {c.Label17, c.Label18, c.Label19, c.Label20}) l->hide();
-    P.SetTopmost(P.Sptest());
+    P.SetTopmost(P.Task(TaskWindow::Test));
     Unload();
 }
 

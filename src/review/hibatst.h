@@ -1,5 +1,6 @@
 #pragma once
 #include "items/answer_frame.h"
+#include "items/item_design.h"
 #include "items/item_display.h"
 #include "items/task_window.h"
 #include "platform/data_link.h"
@@ -15,7 +16,7 @@ public:
     explicit HibatstWindow(Program& program)
         : TaskWindowBase("Hibatst", TaskWindow::FailedItems, program) {}
 
-    struct Controls {
+    struct Controls : BoxedItemControls {
         CommandButton* Command1 = nullptr;  // Start, later Restart
         CommandButton* Command2 = nullptr;  // First
         CommandButton* Command3 = nullptr;  // Previous
@@ -24,18 +25,7 @@ public:
         CommandButton* Command6 = nullptr;  // Close
         CommandButton* Command7 = nullptr;  // Last
         CommandButton* Command8 = nullptr;  // Solution
-        Label* Label1 = nullptr;  // letters before the choices
-        Label* Label2 = nullptr;
-        Label* Label3 = nullptr;
-        Label* Label4 = nullptr;
-        Label* Label9 = nullptr;   // the letter chosen here, never shown
-        Label* Label10 = nullptr;  // the right letter, never shown
         Label* Label11 = nullptr;  // the point before the sentence
-        Label* Label12 = nullptr;  // choice b
-        Label* Label13 = nullptr;  // the sentence
-        Label* Label14 = nullptr;  // choice a
-        Label* Label15 = nullptr;  // choice c
-        Label* Label16 = nullptr;  // choice d
         Label* Label17 = nullptr;  // green box: right
         Label* Label18 = nullptr;  // red box: wrong
         Label* Label19 = nullptr;  // the right letter, with the solution
@@ -46,16 +36,6 @@ public:
         Label* Label30 = nullptr;  // position of the current item
         Label* Label31 = nullptr;  // number of failed items
         Label* Label32 = nullptr;  // "/"
-        Frame3D* Frame3D1 = nullptr;
-        Option3D* Option3D1 = nullptr;  // A
-        Option3D* Option3D2 = nullptr;  // B
-        Option3D* Option3D3 = nullptr;  // C
-        Option3D* Option3D4 = nullptr;  // D
-        Option3D* Option3D5 = nullptr;  // no choice, never shown
-        Label* Label5 = nullptr;
-        Label* Label6 = nullptr;
-        Label* Label7 = nullptr;
-        Label* Label8 = nullptr;
         DataLink* Data1 = nullptr;  // hiba1
         QMenu* mnuset = nullptr;
         QAction* mnuOnTop = nullptr;
@@ -88,7 +68,7 @@ protected:
     }
 
 private:
-    void abso();
+    void abso();  // the position of the current row in the counter
     // The common end of every browse button.
     void Browsed();
     // Empties the log; a failure is reported only when asked.

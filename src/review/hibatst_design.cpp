@@ -25,30 +25,9 @@ void HibatstWindow::Build(FormBuilder& b) {
     c.Label22 = &b.AddLabel("Label22", "", 120, 480, 615, 495).Fore(0xFFFFFF).Back(0x404080).Centred()
                      .Size(13.5).Hidden();
     c.Label11 = &b.AddLabel("Label11", ".", 720, 720, 135, 375).Transparent().Fore(0xFFFFFF).Hidden();
-    const BoxedItem item = AddBoxedItem(b);
-    c.Label13 = item.Label13;
-    c.Label14 = item.Label14;
-    c.Label12 = item.Label12;
-    c.Label15 = item.Label15;
-    c.Label16 = item.Label16;
-    c.Label1 = item.letters[0];
-    c.Label2 = item.letters[1];
-    c.Label3 = item.letters[2];
-    c.Label4 = item.letters[3];
+    AddBoxedItem(b, c);
 
-    const BoxedAnswers answers = AddBoxedAnswers(b, 3360, 2775, 2280);
-    c.Frame3D1 = answers.frame;
-    c.Option3D1 = answers.options[0];
-    c.Option3D2 = answers.options[1];
-    c.Option3D3 = answers.options[2];
-    c.Option3D4 = answers.options[3];
-    c.Option3D5 = answers.options[4];
-    c.Label5 = answers.letters[0];
-    c.Label6 = answers.letters[1];
-    c.Label7 = answers.letters[2];
-    c.Label8 = answers.letters[3];
-    c.Label9 = &b.AddLabel("Label9", "", 6720, 4200, 495, 495).Hidden();
-    c.Label10 = &b.AddLabel("Label10", "", 6720, 3360, 495, 495).Hidden();
+    AddBoxedAnswers(b, c, 3360, 2775, 2280);
 
     c.Label17 = &b.AddLabel("Label17", "", 960, 3000, 1935, 375).Back(0x00FF00).Boxed().Hidden();
     c.Label18 = &b.AddLabel("Label18", "", 960, 3000, 1935, 375).Back(0x0000FF).Boxed().Hidden();
@@ -71,18 +50,17 @@ void HibatstWindow::Build(FormBuilder& b) {
     c.Data1->setObjectName("Data1");
     c.Data1->RecordSource = "hiba1";
 
-    auto on = [](auto* sender, auto signal, auto handler) { QObject::connect(sender, signal, handler); };
-    on(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
-    on(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
-    on(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
-    on(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
-    on(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
-    on(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
-    on(c.Command7, &QPushButton::clicked, [this] { Command7_Click(); });
-    on(c.Command8, &QPushButton::clicked, [this] { Command8_Click(); });
+    On(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    On(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    On(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+    On(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
+    On(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
+    On(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
+    On(c.Command7, &QPushButton::clicked, [this] { Command7_Click(); });
+    On(c.Command8, &QPushButton::clicked, [this] { Command8_Click(); });
     Option3D* options[] = {c.Option3D1, c.Option3D2, c.Option3D3, c.Option3D4};
-    for (int i = 0; i < 4; ++i) on(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
-    on(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
+    for (int i = 0; i < 4; ++i) On(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
+    On(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
 }
 
 }  // namespace qz

@@ -28,7 +28,7 @@ protected:
     void ForgetControls() override { c = {}; }
 
 private:
-    Program& P;
+    Program& P;  // the program object: globals, services, the other windows by kind
     Controls c;
 };
 

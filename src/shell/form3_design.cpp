@@ -10,7 +10,7 @@ void Form3Window::Build(FormBuilder& b) {
     c.Label2 = &b.AddLabel("Label2", SecondParagraph(), 120, 2280, 8055, 2535)
                     .Back(0xC0FFFF).Boxed().Wrap().Font("Times New Roman", 9.75, false);
     c.Command1 = &b.AddButton("Command1", "OK", 3360, 4920, 1335, 495).Font("MS Sans Serif", 9.75);
-    QObject::connect(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    On(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
 }
 
 }  // namespace qz

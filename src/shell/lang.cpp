@@ -1,15 +1,13 @@
 #include "shell/lang.h"
 
-#include "shell/hatter.h"
 #include "shell/program.h"
-#include "shell/sobre.h"
 
 namespace qz {
 
 void LangWindow::Form_Load() {
     P.CentreOnScreen(*this);
     P.SetTopmost(*this);
-    P.hatter().Show();
+    P.Background().Show();
 }
 
 void LangWindow::Choose(std::int16_t base) {
@@ -19,7 +17,7 @@ void LangWindow::Choose(std::int16_t base) {
 
 void LangWindow::ki() {
     SetMousePointer(Qt::WaitCursor);
-    P.sobre().Show();
+    P.Splash().Show();
 }
 
 // The learner works in English.

@@ -39,9 +39,9 @@ protected:
 private:
     // The common step of the language buttons: hourglass, then the About window as splash.
     void ki();
-    void Choose(std::int16_t base);
+    void Choose(std::int16_t base);  // this working language, then on
 
-    Program& P;
+    Program& P;  // the program object: globals, services, the other windows by kind
     Controls c;
 };
 

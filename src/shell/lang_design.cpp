@@ -35,10 +35,10 @@ void LangWindow::Build(FormBuilder& b) {
     c.Label1 = &b.AddLabel("Label1", QString::fromUtf8("QUIZORA  ESPAÑOL"), 1320, 600, 2670, 240)
                     .Centred().Fore(0xFFFFFF).Font("Arial", 11.25);
 
-    QObject::connect(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
-    QObject::connect(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
-    QObject::connect(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
-    QObject::connect(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
+    On(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    On(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    On(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
+    On(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
     c.Command1->setFocus();
 }
 

@@ -15,7 +15,7 @@
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
 #include "review/hibatst.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 #include "texts/text_table.h"
 
 namespace qz {
@@ -94,6 +94,24 @@ void Program::ToggleOnTop(Form& window, QAction* item) {
         item->setChecked(false);
     }
 }
+
+Form& Program::Task(TaskWindow kind) {
+    switch (kind) {
+    case TaskWindow::Practice: return *spgyak_;
+    case TaskWindow::Test: return *sptest_;
+    case TaskWindow::FailedItems: return *hibatst_;
+    case TaskWindow::Database: return *form1_;
+    case TaskWindow::Progress: return *progress_;
+    }
+    return *quizorasp_;  // not reached: every kind is named above
+}
+
+Form& Program::MainMenu() { return *quizorasp_; }
+Form& Program::LanguageChoice() { return *lang_; }
+Form& Program::Background() { return *hatter_; }
+Form& Program::Splash() { return *sobre_; }
+Form& Program::HowTo() { return *form3_; }
+void Program::ShowAbout() { sobre_->ShowFromMenu(); }
 
 void Program::End() { services_.end(); }
 

@@ -9,6 +9,7 @@
 #include "platform/bank_location.h"
 #include "platform/services.h"
 #include "shell/globals.h"
+#include "texts/titles.h"
 
 class QAction;
 class QObject;
@@ -62,8 +63,20 @@ public:
     void End();
 
     Dialogs& dialogs() { return services_.dialogs; }
+
+    // The windows as windows, for showing, hiding and switching: a window reaches another
+    // only through these, so only program.cpp knows the window classes.
+    Form& Task(TaskWindow kind);
+    Form& MainMenu();
+    Form& LanguageChoice();
+    Form& Background();
+    Form& Splash();  // the About window as it opens after the language choice
+    Form& HowTo();
+    // The About window asked for from the main menu: it stays until its button is pressed.
+    void ShowAbout();
     RandomSource& random() { return services_.random; }
 
+    // Each window by its class, for tests.
     LangWindow& lang() { return *lang_; }
     HatterWindow& hatter() { return *hatter_; }
     SobreWindow& sobre() { return *sobre_; }

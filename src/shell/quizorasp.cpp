@@ -3,15 +3,8 @@
 #include <QTimer>
 
 #include "data/shuffle.h"
-#include "editor/form1.h"
-#include "practice/spgyak.h"
-#include "shell/form3.h"
-#include "shell/lang.h"
 #include "shell/program.h"
-#include "shell/sobre.h"
-#include "progress/progress.h"
 #include "texts/own_texts.h"
-#include "test/sptest.h"
 
 namespace qz {
 
@@ -23,7 +16,7 @@ void QuizoraspWindow::Form_Load() {
     c.database->setVisible(P.Authoring());
     language();
     SetMousePointer(Qt::ArrowCursor);
-    P.lang().Unload();
+    P.LanguageChoice().Unload();
     P.globals.DatabasePath = P.Bank().path;
     c.Data1->DatabaseName = P.globals.DatabasePath;
     // A problem with the bank is told once per run, when the main menu is up.
@@ -53,11 +46,11 @@ void QuizoraspWindow::language() {
 void QuizoraspWindow::ok_Click() {
     Form* target = nullptr;
     if (c.practice->Value())
-        target = &P.Spgyak();
+        target = &P.Task(TaskWindow::Practice);
     else if (c.test->Value())
-        target = &P.Sptest();
+        target = &P.Task(TaskWindow::Test);
     else if (c.database->Value())
-        target = &P.Form1();
+        target = &P.Task(TaskWindow::Database);
     if (!target) return;  // that task is not part of this build
     target->Show();
     // A task window that could not open its data has already handed back to this window.
@@ -111,17 +104,14 @@ void QuizoraspWindow::worklang_Click(int i) {
     Window()->FitToDesign();
 }
 
-void QuizoraspWindow::mnuhow_Click() { P.Form3().Show(); }
+void QuizoraspWindow::mnuhow_Click() { P.HowTo().Show(); }
 
 void QuizoraspWindow::mnuabout_Click() {
-    SobreWindow& sobre = P.sobre();
-    sobre.Show();
-    sobre.controls().Timer1->stop();
-    sobre.controls().Command1->setVisible(true);
+    P.ShowAbout();
 }
 
 void QuizoraspWindow::mnuprogress_Click() {
-    ProgressWindow& progress = P.Progress();
+    Form& progress = P.Task(TaskWindow::Progress);
     progress.Show();
     // A view that could not read the bank has already handed back to this window.
     if (progress.IsLoaded()) Unload();

@@ -54,7 +54,7 @@ protected:
 
 private:
     void ReportDataProblem(const QString& what);
-    Program& P;
+    Program& P;  // the program object: globals, services, the other windows by kind
     Controls c;
 };
 

@@ -38,15 +38,15 @@ void QuizoraspWindow::Build(FormBuilder& b) {
     c.Data1->RecordSource = "test1";
     AddDataLink(c.Data1);
 
-    QObject::connect(c.ok, &QPushButton::clicked, [this] { ok_Click(); });
-    QObject::connect(c.Exi, &QPushButton::clicked, [this] { Exi_Click(); });
-    QObject::connect(c.change, &Label::Click, [this] { change_Click(); });
+    On(c.ok, &QPushButton::clicked, [this] { ok_Click(); });
+    On(c.Exi, &QPushButton::clicked, [this] { Exi_Click(); });
+    On(c.change, &Label::Click, [this] { change_Click(); });
     for (int i = 0; i < 4; ++i)
-        QObject::connect(c.worklang[i], &QAction::triggered, [this, i] { worklang_Click(i); });
-    QObject::connect(c.mnuhow, &QAction::triggered, [this] { mnuhow_Click(); });
-    QObject::connect(c.mnuabout, &QAction::triggered, [this] { mnuabout_Click(); });
-    QObject::connect(c.mnuprogress, &QAction::triggered, [this] { mnuprogress_Click(); });
-    QObject::connect(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
+        On(c.worklang[i], &QAction::triggered, [this, i] { worklang_Click(i); });
+    On(c.mnuhow, &QAction::triggered, [this] { mnuhow_Click(); });
+    On(c.mnuabout, &QAction::triggered, [this] { mnuabout_Click(); });
+    On(c.mnuprogress, &QAction::triggered, [this] { mnuprogress_Click(); });
+    On(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
 }
 
 }  // namespace qz

@@ -1,7 +1,6 @@
 #include "shell/sobre.h"
 
 #include "shell/program.h"
-#include "shell/quizorasp.h"
 
 namespace qz {
 
@@ -26,7 +25,7 @@ void SobreWindow::language() {
 }
 
 void SobreWindow::Timer1_Timer() {
-    P.Quizorasp().Show();
+    P.MainMenu().Show();
     Unload();
     P.globals.SplashFlag = 1;
 }
@@ -40,8 +39,14 @@ void SobreWindow::Timer2_Timer() {
         c.Image1->SetPicture(c.Image3->PictureData());
 }
 
+void SobreWindow::ShowFromMenu() {
+    Show();
+    c.Timer1->stop();
+    c.Command1->setVisible(true);
+}
+
 void SobreWindow::Command1_Click() {
-    P.Quizorasp().Show();
+    P.MainMenu().Show();
     Unload();
 }
 

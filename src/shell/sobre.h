@@ -33,6 +33,8 @@ public:
     void Timer1_Timer();    // the splash is over: main menu up, About window gone
     void Timer2_Timer();    // next frame of the animation
     void Command1_Click();  // back to the main menu
+    // Opened from the main menu: no splash timer, and the button that closes it is shown.
+    void ShowFromMenu();
     void Image2_Click();    // the information message
 
     // The fixed author line and the information message, the same in every language.
@@ -46,7 +48,7 @@ protected:
     void ForgetControls() override { c = {}; }
 
 private:
-    Program& P;
+    Program& P;  // the program object: globals, services, the other windows by kind
     Controls c;
 };
 

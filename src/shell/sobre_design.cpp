@@ -29,10 +29,10 @@ void SobreWindow::Build(FormBuilder& b) {
     c.Timer2 = new QTimer(&b.Win());
     c.Timer2->setInterval(300);
 
-    QObject::connect(c.Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
-    QObject::connect(c.Timer2, &QTimer::timeout, [this] { Timer2_Timer(); });
-    QObject::connect(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
-    QObject::connect(c.Image2, &Picture::Click, [this] { Image2_Click(); });
+    On(c.Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
+    On(c.Timer2, &QTimer::timeout, [this] { Timer2_Timer(); });
+    On(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    On(c.Image2, &Picture::Click, [this] { Image2_Click(); });
 }
 
 }  // namespace qz

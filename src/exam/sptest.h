@@ -7,6 +7,7 @@
 #include "data/draw.h"
 #include "data/results.h"
 #include "items/answer_frame.h"
+#include "items/item_design.h"
 #include "items/item_display.h"
 #include "items/task_window.h"
 #include "platform/data_link.h"
@@ -23,24 +24,13 @@ public:
     explicit SptestWindow(Program& program)
         : TaskWindowBase("Sptest", TaskWindow::Test, program) {}
 
-    struct Controls {
+    struct Controls : TasksMenu, BoxedItemControls {
         CommandButton* Command2 = nullptr;  // Next, sequential mode
         CommandButton* Command3 = nullptr;  // Start, later Restart
         CommandButton* Command4 = nullptr;  // Next, random mode
         CommandButton* Command5 = nullptr;  // Evaluation
         CommandButton* Command6 = nullptr;  // Close
-        Label* Label1 = nullptr;  // letters before the choices
-        Label* Label2 = nullptr;
-        Label* Label3 = nullptr;
-        Label* Label4 = nullptr;
-        Label* Label9 = nullptr;   // the chosen letter, never shown
-        Label* Label10 = nullptr;  // the right letter, never shown
         Label* Label11 = nullptr;  // the point before the sentence
-        Label* Label12 = nullptr;  // choice b
-        Label* Label13 = nullptr;  // the sentence
-        Label* Label14 = nullptr;  // choice a
-        Label* Label15 = nullptr;  // choice c
-        Label* Label16 = nullptr;  // choice d
         Label* Label17 = nullptr;  // the link to the failed items
         Label* Label18 = nullptr;  // right answers / items
         Label* Label19 = nullptr;  // "Number of sentences:"
@@ -49,25 +39,10 @@ public:
         Label* Label22 = nullptr;  // the running number
         Label* Label23 = nullptr;  // the chosen delay
         Label* Label25 = nullptr;  // the chosen number of sentences
-        Frame3D* Frame3D1 = nullptr;    // the answer options
         Frame3D* Frame3D2 = nullptr;    // the score
-        Option3D* Option3D1 = nullptr;  // A
-        Option3D* Option3D2 = nullptr;  // B
-        Option3D* Option3D3 = nullptr;  // C
-        Option3D* Option3D4 = nullptr;  // D
-        Option3D* Option3D5 = nullptr;  // no choice, never shown
-        Label* Label5 = nullptr;
-        Label* Label6 = nullptr;
-        Label* Label7 = nullptr;
-        Label* Label8 = nullptr;
         QTimer* Timer1 = nullptr;
         DataLink* Data1 = nullptr;  // test1, read-only: the sequential mode
         DataLink* Data2 = nullptr;  // hiba1: the failed-items log
-        QMenu* mnuTasks = nullptr;
-        QAction* mnuQuizora = nullptr;
-        QAction* mnuDatabase = nullptr;
-        QAction* mnuPractice = nullptr;
-        QAction* mnuTest = nullptr;
         QMenu* mnuSettings = nullptr;
         QMenu* mnuParameters = nullptr;
         QMenu* mnuNumber = nullptr;
@@ -116,13 +91,13 @@ protected:
     }
 
 private:
-    void setf();
-    void cont();
-    void indul();
-    void keresa();
-    void judge();
-    void evalu();
-    void Next();
+    void setf();    // the focus on whichever Next button is shown
+    void cont();    // one row on in the sequential set, from the last back to the first
+    void indul();   // draws the first random item and shows it
+    void keresa();  // the sequential set opened at the chosen starting point
+    void judge();   // counts or logs the answer given, then clears it
+    void evalu();   // ends the test and shows the score
+    void Next();    // judges the item on screen and moves to the next one
     // Opens the item table afresh and draws an item against `largest`.
     bool Draw(int largest, DrawPrecision precision);
     void LogFailure();

@@ -1,4 +1,4 @@
-#include "test/sptest.h"
+#include "exam/sptest.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -6,11 +6,7 @@
 #include "data/catalogue.h"
 #include "data/database.h"
 #include "data/score.h"
-#include "editor/form1.h"
-#include "practice/spgyak.h"
-#include "review/hibatst.h"
 #include "shell/program.h"
-#include "shell/quizorasp.h"
 
 namespace qz {
 
@@ -36,7 +32,7 @@ void SptestWindow::Form_Load() {
         c.Data2->Refresh();
     } catch (const DbError& e) {
         Message(QString::fromStdString(e.what()), kMsgStop);
-        SwitchTo(P.Quizorasp());
+        SwitchTo(P.MainMenu());
     }
 }
 
@@ -51,11 +47,8 @@ void SptestWindow::language() {
     c.Command4->SetCaption(P.TextFor(5));
     c.Command5->SetCaption(P.TextFor(11));
     c.Command6->SetCaption(P.TextFor(4));
-    c.mnuTasks->setTitle(P.TextFor(26));
+    TasksMenuTexts(c);
     c.mnuSettings->setTitle(P.TextFor(27));
-    c.mnuPractice->setText(P.TextFor(31));
-    c.mnuTest->setText(P.TextFor(32));
-    c.mnuDatabase->setText(P.TextFor(33));
     c.mnuParameters->setTitle(P.TextFor(34));
     c.mnuNumber->setTitle(P.TextFor(35));
     c.mnuDelay->setTitle(P.TextFor(36));
@@ -348,21 +341,21 @@ void SptestWindow::Command5_Click() {
 void SptestWindow::Label17_Click() {
     c.Frame3D2->hide();
     c.Label17->hide();
-    P.Hibatst().Show();
+    P.Task(TaskWindow::FailedItems).Show();
     P.ClearTopmost(*this);
-    P.SetTopmost(P.Hibatst());
+    P.SetTopmost(P.Task(TaskWindow::FailedItems));
 }
 
 void SptestWindow::Command6_Click() {
-    P.Quizorasp().Show();
-    P.Hibatst().Unload();
+    P.MainMenu().Show();
+    P.Task(TaskWindow::FailedItems).Unload();
     Unload();
 }
 
-void SptestWindow::mnuQuizora_Click() { SwitchTo(P.Quizorasp()); }
-void SptestWindow::mnuPractice_Click() { SwitchTo(P.Spgyak()); }
+void SptestWindow::mnuQuizora_Click() { SwitchTo(P.MainMenu()); }
+void SptestWindow::mnuPractice_Click() { SwitchTo(P.Task(TaskWindow::Practice)); }
 
-void SptestWindow::mnuDatabase_Click() { SwitchTo(P.Form1()); }
+void SptestWindow::mnuDatabase_Click() { SwitchTo(P.Task(TaskWindow::Database)); }
 
 void SptestWindow::mnuOnTop_Click() { ToggleOnTop(c.mnuOnTop); }
 

@@ -19,7 +19,8 @@
 #include "practice/spgyak.h"
 #include "shell/quizorasp.h"
 #include "support/app_fixture.h"
-#include "test/sptest.h"
+#include "support/window_fixture.h"
+#include "exam/sptest.h"
 
 namespace qz {
 namespace {
@@ -37,25 +38,17 @@ struct Row {
     std::string sorszam, sorrend2, szint, mondat, kulcs1, kulcs2;
 };
 
-class Editor : public ::testing::Test {
+class Editor : public testing::WindowTest<Form1Window, &Program::Form1> {
 protected:
     void Open(const std::vector<ContentItem>& items = Items()) {
-        t = std::make_unique<TestProgram>(items, true, true);
-        t->StartToMainMenu();
-        Menu().controls().database->SetValue(true);
-        Menu().ok_Click();
-        TestProgram::Settle();
+        OpenFromMainMenu(std::make_unique<TestProgram>(items, true, true), &QuizoraspWindow::Controls::database);
         ASSERT_TRUE(w().IsLoaded());
     }
     void Start() {
         c().Command10->click();
         ASSERT_FALSE(c().Command10->isVisible());
     }
-    QuizoraspWindow& Menu() { return t->program->Quizorasp(); }
-    Form1Window& w() { return t->program->Form1(); }
-    Form1Window::Controls& c() { return w().controls(); }
     QString Topic(int offset) { return t->program->TextFor(offset); }
-    std::vector<RecordingDialogs::Call> Boxes() { return t->dialogs.MsgBoxes(); }
     // What the teacher puts into a box by hand (typing or pasting): replaces its text.
     template <class Box>
     void Put(Box* box, const QString& text) {
@@ -92,8 +85,6 @@ protected:
                             rs->Text("kulcs1"), rs->Text("kulcs2")});
         return rows;
     }
-
-    std::unique_ptr<TestProgram> t;
 };
 
 TEST(EditorEntry, HiddenForLearnersAndOpenWhenAuthoring) {

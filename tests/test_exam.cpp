@@ -10,7 +10,8 @@
 #include "practice/spgyak.h"
 #include "shell/quizorasp.h"
 #include "support/app_fixture.h"
-#include "test/sptest.h"
+#include "support/window_fixture.h"
+#include "exam/sptest.h"
 #include "texts/own_texts.h"
 
 namespace qz {
@@ -29,24 +30,13 @@ struct LogRow {
     std::string hiba, mondat, a, felelet1, felelet2;
 };
 
-class TestWindow : public ::testing::Test {
+class TestWindow : public testing::WindowTest<SptestWindow, &Program::Sptest> {
 protected:
     void Open(const std::vector<ContentItem>& items = Items(), bool makeDatabase = true) {
-        t = std::make_unique<TestProgram>(items, makeDatabase);
-        t->StartToMainMenu();
-        Quizorasp().controls().test->SetValue(true);
-        Quizorasp().ok_Click();
-        TestProgram::Settle();
+        OpenFromMainMenu(std::make_unique<TestProgram>(items, makeDatabase), &QuizoraspWindow::Controls::test);
     }
-    QuizoraspWindow& Quizorasp() { return t->program->Quizorasp(); }
-    SptestWindow& w() { return t->program->Sptest(); }
-    SptestWindow::Controls& c() { return w().controls(); }
+    QuizoraspWindow& Quizorasp() { return Menu(); }
     Globals& g() { return t->program->globals; }
-    QString Sentence() { return c().Label13->Caption(); }
-    QWidget* Focus() { return w().Window()->focusWidget() ? w().Window()->focusWidget() : w().Window(); }
-    void Key(char key) { QTest::keyClick(Focus(), key); }
-    void Enter() { QTest::keyClick(Focus(), Qt::Key_Return); }
-    std::vector<RecordingDialogs::Call> Boxes() { return t->dialogs.MsgBoxes(); }
     int Beeps() {
         return static_cast<int>(std::count_if(t->dialogs.calls.begin(), t->dialogs.calls.end(),
                                               [](const auto& call) { return call.kind == "Beep"; }));
@@ -86,8 +76,6 @@ protected:
     }
     ulong clock_ = 1000000;
     std::size_t StoredResults() { return LoadResults(*Database::Open(t->DatabaseFile(), true)).size(); }
-
-    std::unique_ptr<TestProgram> t;
 };
 
 TEST_F(TestWindow, LoadsTopmostWithItsTitleInEveryLanguage) {

@@ -8,7 +8,8 @@
 #include "shell/quizorasp.h"
 #include "practice/spgyak.h"
 #include "support/app_fixture.h"
-#include "test/sptest.h"
+#include "support/window_fixture.h"
+#include "exam/sptest.h"
 #include "texts/own_texts.h"
 
 namespace qz {
@@ -23,16 +24,12 @@ std::vector<ContentItem> Items() {
             Item(3, 300, 1, "1", "2", "C"), Item(5, 50, 3, "8", "0", "D")};
 }
 
-class Review : public ::testing::Test {
+class Review : public testing::WindowTest<HibatstWindow, &Program::Hibatst> {
 protected:
     // A sequential test from serial 3: 3 answered B, 5 left, 1 right, 2 answered A; then the
     // link under the score. The log holds 3 (B), 5 ("0") and 2 (A).
     void OpenFromTest() {
-        t = std::make_unique<TestProgram>(Items());
-        t->StartToMainMenu();
-        t->program->Quizorasp().controls().test->SetValue(true);
-        t->program->Quizorasp().ok_Click();
-        TestProgram::Settle();
+        OpenFromMainMenu(std::make_unique<TestProgram>(Items()), &QuizoraspWindow::Controls::test);
         auto& tc = test().controls();
         tc.beg[1]->trigger();
         tc.Command3->click();
@@ -50,14 +47,7 @@ protected:
         ASSERT_TRUE(w().IsLoaded());
     }
     SptestWindow& test() { return t->program->Sptest(); }
-    HibatstWindow& w() { return t->program->Hibatst(); }
-    HibatstWindow::Controls& c() { return w().controls(); }
-    QString Sentence() { return c().Label13->Caption(); }
-    QWidget* Focus() { return w().Window()->focusWidget(); }
-    std::vector<RecordingDialogs::Call> Boxes() { return t->dialogs.MsgBoxes(); }
     long LogRows() { return Database::Open(t->DatabaseFile(), true)->CreateSnapshot("hiba1")->RecordCount(); }
-
-    std::unique_ptr<TestProgram> t;
 };
 
 TEST_F(Review, OpensFromTheScoreLinkAboveTheTest) {

@@ -1,19 +1,13 @@
 // The test window's look: every control with its place and size in twips, colours and font,
 // and whether it is visible at load.
 #include "items/item_design.h"
-#include "test/sptest.h"
+#include "exam/sptest.h"
 
 namespace qz {
 
 void SptestWindow::Build(FormBuilder& b) {
     // Menus first: the window's outer size includes the menu bar.
-    c.mnuTasks = b.AddMenu("mnuTasks", "&Tasks");
-    c.mnuQuizora = b.AddItem(c.mnuTasks, "mnuQuizora", "&Quizora");
-    c.mnuDatabase = b.AddItem(c.mnuTasks, "mnuDatabase", "&Database");
-    c.mnuDatabase->setEnabled(false);
-    c.mnuPractice = b.AddItem(c.mnuTasks, "mnuPractice", "&Practice");
-    c.mnuTest = b.AddItem(c.mnuTasks, "mnuTest", "&Test");
-    c.mnuTest->setEnabled(false);
+    AddTasksMenu(b, c, "&Tasks");
     c.mnuSettings = b.AddMenu("mnuSettings", "Sett&ings");
     c.mnuParameters = b.AddMenu("mnuParameters", "&Parameters", c.mnuSettings);
     c.mnuNumber = b.AddMenu("mnuNumber", "&Number of Sentences", c.mnuParameters);
@@ -45,30 +39,9 @@ void SptestWindow::Build(FormBuilder& b) {
     c.Label22 = &b.AddLabel("Label22", "", 120, 360, 615, 495).Fore(0xFFFFFF).Back(0x404080).Centred()
                      .Size(13.5).Hidden();
     c.Label11 = &b.AddLabel("Label11", ".", 720, 600, 135, 255).Transparent().Fore(0xFFFFFF).Hidden();
-    const BoxedItem item = AddBoxedItem(b);
-    c.Label13 = item.Label13;
-    c.Label14 = item.Label14;
-    c.Label12 = item.Label12;
-    c.Label15 = item.Label15;
-    c.Label16 = item.Label16;
-    c.Label1 = item.letters[0];
-    c.Label2 = item.letters[1];
-    c.Label3 = item.letters[2];
-    c.Label4 = item.letters[3];
+    AddBoxedItem(b, c);
 
-    const BoxedAnswers answers = AddBoxedAnswers(b, 3840, 2655, 2160);
-    c.Frame3D1 = answers.frame;
-    c.Option3D1 = answers.options[0];
-    c.Option3D2 = answers.options[1];
-    c.Option3D3 = answers.options[2];
-    c.Option3D4 = answers.options[3];
-    c.Option3D5 = answers.options[4];
-    c.Label5 = answers.letters[0];
-    c.Label6 = answers.letters[1];
-    c.Label7 = answers.letters[2];
-    c.Label8 = answers.letters[3];
-    c.Label9 = &b.AddLabel("Label9", "", 6720, 4200, 495, 495).Hidden();
-    c.Label10 = &b.AddLabel("Label10", "", 6720, 3360, 495, 495).Hidden();
+    AddBoxedAnswers(b, c, 3840, 2655, 2160);
 
     // The settings chosen for the next test.
     c.Label19 = &b.AddLabel("Label19", "Number of sentences:", 510, 3480, 2265, 240).Fore(0xFFFFFF)
@@ -100,23 +73,22 @@ void SptestWindow::Build(FormBuilder& b) {
     c.Data2->setObjectName("Data2");
     c.Data2->RecordSource = "hiba1";
 
-    auto on = [](auto* sender, auto signal, auto handler) { QObject::connect(sender, signal, handler); };
-    on(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
-    on(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
-    on(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
-    on(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
-    on(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
-    on(c.Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
+    On(c.Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+    On(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    On(c.Command4, &QPushButton::clicked, [this] { Command4_Click(); });
+    On(c.Command5, &QPushButton::clicked, [this] { Command5_Click(); });
+    On(c.Command6, &QPushButton::clicked, [this] { Command6_Click(); });
+    On(c.Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
     Option3D* options[] = {c.Option3D1, c.Option3D2, c.Option3D3, c.Option3D4};
-    for (int i = 0; i < 4; ++i) on(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
-    on(c.Label17, &Label::Click, [this] { Label17_Click(); });
-    on(c.mnuQuizora, &QAction::triggered, [this] { mnuQuizora_Click(); });
-    on(c.mnuPractice, &QAction::triggered, [this] { mnuPractice_Click(); });
-    on(c.mnuDatabase, &QAction::triggered, [this] { mnuDatabase_Click(); });
-    on(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
-    for (int i = 0; i < 4; ++i) on(c.mnuNumeroItem[i], &QAction::triggered, [this, i] { mnuNumeroItem_Click(i); });
-    for (int i = 0; i < 3; ++i) on(c.mnuTiempoItem[i], &QAction::triggered, [this, i] { mnuTiempoItem_Click(i); });
-    for (int i = 0; i < 11; ++i) on(c.beg[i], &QAction::triggered, [this, i] { beg_Click(i); });
+    for (int i = 0; i < 4; ++i) On(options[i], &Option3D::Click, [this, i] { Option_Click(i); });
+    On(c.Label17, &Label::Click, [this] { Label17_Click(); });
+    On(c.mnuQuizora, &QAction::triggered, [this] { mnuQuizora_Click(); });
+    On(c.mnuPractice, &QAction::triggered, [this] { mnuPractice_Click(); });
+    On(c.mnuDatabase, &QAction::triggered, [this] { mnuDatabase_Click(); });
+    On(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
+    for (int i = 0; i < 4; ++i) On(c.mnuNumeroItem[i], &QAction::triggered, [this, i] { mnuNumeroItem_Click(i); });
+    for (int i = 0; i < 3; ++i) On(c.mnuTiempoItem[i], &QAction::triggered, [this, i] { mnuTiempoItem_Click(i); });
+    for (int i = 0; i < 11; ++i) On(c.beg[i], &QAction::triggered, [this, i] { beg_Click(i); });
 }
 
 }  // namespace qz

@@ -207,12 +207,44 @@ bool SptestWindow::LogHasItems() const {
 
 void SptestWindow::judge() {
     const bool right = answers_.IsRight();
+    Database* db = c.Data2->IsOpen() ? &c.Data2->GetDatabase() : nullptr;
+    // A wrong answer's log row and the answer kept for revisiting go in one transaction: a
+    // kill leaves both or neither.
+    bool together = !right && db && !db->IsReadOnly() && !db->InTransaction();
+    if (together) {
+        try {
+            db->BeginTrans();
+        } catch (const DbError&) {
+            together = false;  // each write then meets the problem on its own
+        }
+    }
     if (right)
         ++P.globals.CorrectCount;
     else
         LogFailure();
+    if (db)
+        KeepJudgedAnswer(*db, SerialOnDisplay(), right, AnswerPlace::Test,
+                         [this](const QString& text) { Say(text, kMsgExclamation); });
+    if (together) {
+        try {
+            db->CommitTrans();
+        } catch (const DbError& e) {
+            try {
+                if (db->InTransaction()) db->Rollback();
+            } catch (const DbError&) {
+            }
+            LogProblem(e);
+        }
+    }
     Tally(right);
     answers_.SetChosen("0");
+}
+
+int SptestWindow::SerialOnDisplay() const {
+    if (!ItemOnDisplay()) return 0;
+    const Recordset* item = c.Command2->isVisible() ? &c.Data1->GetRecordset() : ItemTable.get();
+    const Value serial = item->Field("sorszam");
+    return std::holds_alternative<std::int64_t>(serial) ? static_cast<int>(std::get<std::int64_t>(serial)) : 0;
 }
 
 void SptestWindow::Tally(bool right) {
@@ -282,14 +314,18 @@ void SptestWindow::LogFailure() {
         }
         log.MoveLast();
     } catch (const DbError& e) {
-        // The test goes on: the item counts as wrong, and the learner hears of it once.
-        if (logProblemShown_) return;
-        logProblemShown_ = true;
-        Say(QString("The failed-items log in\n%1\ncould not be written, so this test's wrong "
-                        "answers are not kept for review. The test goes on.\n\n%2")
-                    .arg(P.globals.DatabasePath, QString::fromStdString(e.what())),
-                kMsgStop);
+        LogProblem(e);
     }
+}
+
+void SptestWindow::LogProblem(const DbError& e) {
+    // The test goes on: the item counts as wrong, and the learner hears of it once.
+    if (logProblemShown_) return;
+    logProblemShown_ = true;
+    Say(QString("The failed-items log in\n%1\ncould not be written, so this test's wrong "
+                "answers are not kept for review. The test goes on.\n\n%2")
+            .arg(P.globals.DatabasePath, QString::fromStdString(e.what())),
+        kMsgStop);
 }
 
 void SptestWindow::Say(const QString& text, int style) {

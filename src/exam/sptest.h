@@ -101,6 +101,8 @@ private:
     // Opens the item table afresh and draws an item against `largest`.
     bool Draw(int largest, DrawPrecision precision);
     void LogFailure();
+    void LogProblem(const DbError& e);  // tells of an unwritable log, once a test
+    int SerialOnDisplay() const;        // 0: none
     // Whether an item stands on screen to be judged: the current row of its source.
     bool ItemOnDisplay() const;
     bool LogHasItems() const;

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QMenu>
 
+#include "data/database.h"
 #include "shell/program.h"
+#include "texts/own_texts.h"
 
 namespace qz {
 
@@ -46,6 +48,23 @@ void TaskWindowBase::SwitchTo(Form& target) {
 
 void TaskWindowBase::Message(const QString& text, int style) {
     P.dialogs().MsgBox(text, style, TitleText);
+}
+
+void TaskWindowBase::KeepJudgedAnswer(Database& db, int serial, bool right, AnswerPlace place,
+                                      const std::function<void(const QString&)>& say) {
+    if (serial <= 0) return;  // no item of the bank on display
+    try {
+        KeepAnswer(db, Answer{serial, right, place, ""});
+    } catch (const DbError& e) {
+        if (P.HistoryProblemReported) return;
+        P.HistoryProblemReported = true;
+        const QString text = OwnTextFor(OwnText::HistoryNotKept, P.globals.LanguageBase)
+                                 .arg(P.globals.DatabasePath, QString::fromStdString(e.what()));
+        if (say)
+            say(text);
+        else
+            Message(text, kMsgExclamation);
+    }
 }
 
 void TaskWindowBase::ParkFocus() {

@@ -3,6 +3,9 @@
 // steps, its title, switching to another window, message boxes, the OnTop item.
 #include <QString>
 
+#include <functional>
+
+#include "data/answers.h"
 #include "data/db_error.h"
 #include "platform/form.h"
 #include "texts/titles.h"
@@ -51,6 +54,10 @@ protected:
     // which would otherwise hand the focus (and the next Enter) to the next button in line.
     void ParkFocus();
     void ToggleOnTop(QAction* item);
+    // Keeps one judged answer for the items to revisit. A bank that cannot keep it is said
+    // once a run, through `say` when given (else a message box); the window goes on.
+    void KeepJudgedAnswer(Database& db, int serial, bool right, AnswerPlace place,
+                          const std::function<void(const QString&)>& say = {});
 
     Program& P;  // the program object: globals, services, the other windows by kind
 

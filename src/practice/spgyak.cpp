@@ -2,7 +2,9 @@
 
 #include "data/catalogue.h"
 #include "data/draw.h"
+#include "data/answers.h"
 #include "shell/program.h"
+#include "texts/own_texts.h"
 
 namespace qz {
 
@@ -79,12 +81,18 @@ void SpgyakWindow::ShowItem(Recordset& source, bool withLevel) {
     c.Label17->SetCaption(WithBlank(source, "felelet1"));
     c.Label26->SetCaption(Required(source, "sorszam"));
     if (withLevel) c.Label27->SetCaption(Required(source, "szint"));
+    answerKept_ = false;
 }
 
 void SpgyakWindow::oke() {
     const bool right = answers_.IsRight();
     c.Label19->setVisible(right);
     c.Label20->setVisible(!right);
+    // The first choice on an item shown is the answer; later clicks are the learner exploring.
+    if (!answerKept_ && db_) {
+        answerKept_ = true;
+        KeepJudgedAnswer(*db_, c.Label26->Caption().toInt(), right, AnswerPlace::Practice);
+    }
     if (c.Command2->isVisible())
         c.Command2->setFocus();
     else if (c.Command10->isVisible())
@@ -250,6 +258,14 @@ void SpgyakWindow::check() {
 }
 
 void SpgyakWindow::mnuTopicItem_Click(int i) {
+    ChooseSet(catalogue::kTopics[i].condition, P.TextFor(TopicTextOffset(i)), i);
+}
+
+void SpgyakWindow::ChooseItems(const std::vector<int>& serials) {
+    ChooseSet(SerialFilter(serials), OwnTextFor(OwnText::ToRevisit, P.globals.LanguageBase), -1);
+}
+
+void SpgyakWindow::ChooseSet(const std::string& condition, const QString& label, int topic) {
     SelectionStart();
     c.Label27->hide();
     c.Label28->hide();
@@ -258,10 +274,10 @@ void SpgyakWindow::mnuTopicItem_Click(int i) {
     c.Command10->hide();
     c.Command2->show();
     check();
-    c.mnuTopicItem[i]->setChecked(true);
+    if (topic >= 0) c.mnuTopicItem[topic]->setChecked(true);
     try {
-        MakeItemSet(catalogue::kTopics[i].condition);
-        c.Label21->SetCaption(P.TextFor(TopicTextOffset(i)));
+        MakeItemSet(condition);
+        c.Label21->SetCaption(label);
         ShowItem(*ItemSet);
         szam();
     } catch (const DbError&) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "data/database.h"
 #include "items/answer_frame.h"
@@ -102,6 +103,9 @@ public:
     void mnuOnTop_Click();   // in or out of the topmost band
     void mnuNivelItem_Click(int i);  // practise one level
     void mnuTopicItem_Click(int i);  // practise one topic
+    // Practise exactly these items in order, labelled as the items to revisit; otherwise as
+    // after a topic choice.
+    void ChooseItems(const std::vector<int>& serials);
     void beg_Click(int i);           // start further on in the set
     void Command5_Click();   // browse: first item
     void Command7_Click();   // browse: previous item
@@ -132,6 +136,8 @@ private:
     void OpenDatabase();
     void BackToMainMenu();
     void SelectionStart();
+    // A level-free choice of items: the set, the label naming it, the topic to check (-1: none).
+    void ChooseSet(const std::string& condition, const QString& label, int topic);
     // The counter shows the position of the item on display.
     void ShowPosition();
 
@@ -139,6 +145,7 @@ private:
     AnswerFrame answers_;
     ItemLabels item_;
     std::shared_ptr<Database> db_;
+    bool answerKept_ = false;  // the item on display has had its answer kept
 };
 
 }  // namespace qz

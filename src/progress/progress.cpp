@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 
+#include "data/answers.h"
 #include "data/catalogue.h"
 #include "data/database.h"
 #include "data/score.h"
@@ -66,14 +67,17 @@ void PlanTimeAxis(QDateTimeAxis* axis, qint64 first, qint64 last) {
 
 void ProgressWindow::Form_Load() {
     OpeningSteps(c.mnuOnTop);
+    std::shared_ptr<Database> db;
     try {
-        Results = LoadResults(*Database::Open(P.globals.DatabasePath.toStdString(), true));
+        db = Database::Open(P.globals.DatabasePath.toStdString(), true);
+        Results = LoadResults(*db);
     } catch (const DbError& e) {
         Results.clear();
         Message(QString::fromStdString(e.what()), kMsgStop);
         SwitchTo(P.MainMenu());
         return;
     }
+    ShowRevisit(*db);
     const bool any = !Results.empty();
     // Before the first result there is nothing to draw: one sentence, no empty axes.
     c.Label1->setVisible(!any);
@@ -90,6 +94,8 @@ void ProgressWindow::language() {
     c.Label1->SetCaption(OwnTextFor(OwnText::NoResults, base));
     c.Table1->setHorizontalHeaderLabels({OwnTextFor(OwnText::ColumnEnded, base), OwnTextFor(OwnText::ColumnScore, base),
                                          OwnTextFor(OwnText::ColumnSetUp, base)});
+    c.Table2->setToolTip(OwnTextFor(OwnText::TopicClickHint, base));
+    RevisitTexts();
     c.Table2->setHorizontalHeaderLabels({OwnTextFor(OwnText::ColumnTopic, base), OwnTextFor(OwnText::ColumnRight, base),
                                          OwnTextFor(OwnText::ColumnSentences, base)});
     ApplyTitle();
@@ -176,13 +182,17 @@ void ProgressWindow::ShowTopics() {
         const TopicTally& t = topics[static_cast<std::size_t>(row)];
         // The menu captions join words with "_" ("Verbs_Tenses"): shown here as "Verbs: Tenses".
         const QString name = P.TextFor(catalogue::kTopics[t.topic].textOffset).remove('&').replace('_', ": ");
-        table->setItem(row, 0, new QTableWidgetItem(name));
+        auto* topicName = new QTableWidgetItem(name);
+        topicName->setData(Qt::UserRole, t.topic);
+        table->setItem(row, 0, topicName);
         auto* bar = new QProgressBar;
         bar->setRange(0, 1000);
         bar->setValue(static_cast<int>(PercentOf(t.right, t.total) * 10.0 + 0.5));
         bar->setFormat(QString("%1%").arg(WholePercent(t.right, t.total)));
         bar->setTextVisible(true);
         bar->setAlignment(Qt::AlignCenter);
+        // A click on the bar is a click on its row.
+        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
         table->setCellWidget(row, 1, bar);
         auto* count = new QTableWidgetItem(QString::number(t.total));
         count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -218,7 +228,44 @@ void ProgressWindow::ShowTable() {
     c.Table1->resizeRowsToContents();
 }
 
+void ProgressWindow::ShowRevisit(Database& db) {
+    try {
+        Revisit = RevisitSerials(db);
+        historyProblem_.clear();
+    } catch (const DbError& e) {
+        // The rest of the view stands; only the history is named as unreadable.
+        Revisit.clear();
+        historyProblem_ = QString::fromStdString(e.what());
+    }
+    RevisitTexts();
+}
+
+void ProgressWindow::RevisitTexts() {
+    const auto base = P.globals.LanguageBase;
+    c.Label2->SetCaption(historyProblem_.isEmpty()
+                             ? OwnTextFor(OwnText::RevisitCount, base).arg(Revisit.size())
+                             : OwnTextFor(OwnText::HistoryUnreadable, base).arg(P.globals.DatabasePath, historyProblem_));
+    const bool any = !Revisit.empty();
+    c.Command2->SetCaption(OwnTextFor(any ? OwnText::RevisitButton : OwnText::NothingToRevisit, base));
+    c.Command2->setEnabled(any);
+}
+
 void ProgressWindow::Command1_Click() { SwitchTo(P.MainMenu()); }
+
+void ProgressWindow::Command2_Click() {
+    if (Revisit.empty()) return;
+    const std::vector<int> items = Revisit;
+    SwitchTo(P.Task(TaskWindow::Practice));
+    P.PractiseItems(items);
+}
+
+void ProgressWindow::Table2_Click(int row) {
+    const QTableWidgetItem* name = c.Table2 ? c.Table2->item(row, 0) : nullptr;
+    if (!name) return;
+    const int topic = name->data(Qt::UserRole).toInt();
+    SwitchTo(P.Task(TaskWindow::Practice));
+    P.PractiseTopic(topic);
+}
 
 void ProgressWindow::mnuOnTop_Click() { ToggleOnTop(c.mnuOnTop); }
 

@@ -10,6 +10,7 @@ class QTableWidget;
 
 namespace qz {
 
+class Database;
 class Program;
 
 // The progress view: the score of every evaluated test over time, the right answers by topic
@@ -25,6 +26,8 @@ public:
         QTableWidget* Table2 = nullptr; // right answers by topic, weakest first
         QTableWidget* Table1 = nullptr; // the last results
         CommandButton* Command1 = nullptr;  // Close
+        Label* Label2 = nullptr;            // how many items there are to revisit
+        CommandButton* Command2 = nullptr;  // practise them
         QMenu* mnuset = nullptr;
         QAction* mnuOnTop = nullptr;
     };
@@ -32,6 +35,8 @@ public:
 
     // The results shown, oldest first.
     std::vector<TestResult> Results;
+    // The items whose latest answer was wrong, in order.
+    std::vector<int> Revisit;
     static constexpr int kTableRows = 20;
     // Above this many tests the scores are drawn as dots with their running average.
     static constexpr int kManyResults = 60;
@@ -39,6 +44,8 @@ public:
 
     void language() override;
     void Command1_Click();  // back to the main menu
+    void Command2_Click();  // practice on exactly the items to revisit
+    void Table2_Click(int row);  // practice on the topic of that row
     void mnuOnTop_Click();
 
 protected:
@@ -50,6 +57,9 @@ private:
     void ShowScores();
     void ShowTopics();
     void ShowTable();
+    void ShowRevisit(Database& db);
+    void RevisitTexts();
+    QString historyProblem_;  // why the history cannot be read; empty when it can
     QString SetUp(const TestResult& r) const;
 
     Controls c;

@@ -44,8 +44,14 @@ void ProgressWindow::Build(FormBuilder& b) {
     c.Label1 = &b.AddLabel("Label1", "", 1500, 2400, 8400, 1095).Back(0xFFFFFF).Boxed().Centred().Wrap()
                     .Font("Times New Roman", 12).Literal().Hidden();
     c.Command1 = &b.AddButton("Command1", "&Close", 9945, 6990, 1335, 435);
+    c.Label2 = &b.AddLabel("Label2", "", 120, 6960, 6600, 720).Wrap().Literal();
+    c.Label2->setFont(plain);
+    c.Command2 = &b.AddButton("Command2", "", 6840, 6990, 2985, 435);
+    c.Table2->viewport()->setCursor(Qt::PointingHandCursor);
 
     On(c.Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    On(c.Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    On(c.Table2, &QTableWidget::cellClicked, [this](int row, int) { Table2_Click(row); });
     On(c.mnuOnTop, &QAction::triggered, [this] { mnuOnTop_Click(); });
 }
 

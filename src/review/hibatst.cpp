@@ -67,6 +67,7 @@ void HibatstWindow::Command1_Click() {
         c.Label21->show();
         c.Label23->show();
         answers_.Clear();
+        answerKept_ = false;
         Recordset& rs = c.Data1->GetRecordset();
         rs.MoveLast();
         LogSize = rs.RecordCount();
@@ -85,6 +86,19 @@ void HibatstWindow::Option_Click(int letter) {
     const bool right = answers_.IsRight();
     c.Label17->setVisible(right);
     c.Label18->setVisible(!right);
+    // As in practice, the first choice on an item shown is the answer kept. The log holds the
+    // texts as shown, not the serial: the item is found by them.
+    if (answerKept_ || !c.Data1->IsOpen()) return;
+    answerKept_ = true;
+    try {
+        Database& db = c.Data1->GetDatabase();
+        const int serial = FindItemSerial(db, c.Label13->Caption().toStdString(), c.Label14->Caption().toStdString(),
+                                          c.Label12->Caption().toStdString(), c.Label15->Caption().toStdString(),
+                                          c.Label16->Caption().toStdString());
+        KeepJudgedAnswer(db, serial, right, AnswerPlace::Review);
+    } catch (const DbError&) {
+        // The item cannot be looked up: the review goes on without keeping this answer.
+    }
 }
 
 void HibatstWindow::Command8_Click() {
@@ -99,6 +113,7 @@ void HibatstWindow::Command4_Click() {
         if (!rs.Eof()) rs.MoveNext();
         if (!rs.Eof()) {
             answers_.Clear();
+            answerKept_ = false;
             item_.SetNumber(++P.globals.DisplayNumber);
             for (Label* l : {c.Label17, c.Label18, c.Label19, c.Label20}) l->hide();
             abso();
@@ -121,6 +136,7 @@ void HibatstWindow::Command4_Click() {
 void HibatstWindow::Browsed() {
     for (Label* l : {c.Label17, c.Label18}) l->hide();
     answers_.Clear();
+    answerKept_ = false;
     c.Command2->setFocus();
     abso();
 }

@@ -77,6 +77,7 @@ private:
     Controls c;
     AnswerFrame answers_;
     ItemLabels item_;
+    bool answerKept_ = false;  // the item on display has had its answer kept
 };
 
 }  // namespace qz

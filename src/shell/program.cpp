@@ -113,6 +113,14 @@ Form& Program::Splash() { return *sobre_; }
 Form& Program::HowTo() { return *form3_; }
 void Program::ShowAbout() { sobre_->ShowFromMenu(); }
 
+void Program::PractiseItems(const std::vector<int>& serials) {
+    if (spgyak_->IsLoaded()) spgyak_->ChooseItems(serials);
+}
+
+void Program::PractiseTopic(int topic) {
+    if (spgyak_->IsLoaded()) spgyak_->mnuTopicItem_Click(topic);
+}
+
 void Program::End() { services_.end(); }
 
 }  // namespace qz

@@ -49,6 +49,8 @@ public:
     Globals globals;
     // A bank that cannot keep test results is said once per run.
     bool ResultsProblemReported = false;
+    // So is a bank that cannot keep the learner's answers.
+    bool HistoryProblemReported = false;
 
     // The text at this offset in the working language: identifier LanguageBase + offset,
     // taken as a 16-bit number.
@@ -74,6 +76,10 @@ public:
     Form& HowTo();
     // The About window asked for from the main menu: it stays until its button is pressed.
     void ShowAbout();
+    // The practice window, once shown, set on exactly these items (the ones to revisit) or on
+    // one topic as its Topic menu would set it.
+    void PractiseItems(const std::vector<int>& serials);
+    void PractiseTopic(int topic);
     RandomSource& random() { return services_.random; }
 
     // Each window by its class, for tests.

@@ -15,6 +15,7 @@
 #include "shell/program.h"
 #include "shell/quizorasp.h"
 #include "shell/sobre.h"
+#include "data/answers.h"
 #include "data/database.h"
 #include "data/results.h"
 #include "editor/form1.h"
@@ -214,7 +215,9 @@ void BM_EditorNewAndStore(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorNewAndStore)->Unit(benchmark::kMillisecond);
 
-// The progress view opened on 1,000 results: read, both charts and the table built.
+// The progress view opened on 1,000 results and that many answers over the 1,500 items (one in
+// three wrong): read, the charts, the tables and the items to revisit built. Aim: under 100 ms
+// at 100,000 answers.
 void BM_ProgressOpen(benchmark::State& state) {
     bench::Bank bank(1500);
     {
@@ -229,6 +232,21 @@ void BM_ProgressOpen(benchmark::State& state) {
             for (int t = 0; t < 6; ++t) r.topics.push_back({(i + t) % 18, (i + t) % 4, 4});
             SaveResult(*db, r);
         }
+        KeepAnswer(*db, Answer{1, true, AnswerPlace::Test, "2000-01-01T00:00:00.000Z"});
+        sqlite3_exec(db->Handle(), "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db->Handle(), "INSERT INTO answers (serial, answered, correct, place) VALUES (?, "
+                           "strftime('%Y-%m-%dT%H:%M:%fZ', '2001-01-01', ? || ' minutes'), ?, 'test')",
+                           -1, &st, nullptr);
+        for (int i = 1; i < state.range(0); ++i) {
+            sqlite3_bind_int(st, 1, 1 + (i * 7919) % 1500);
+            sqlite3_bind_int(st, 2, i);
+            sqlite3_bind_int(st, 3, i % 3 != 0);
+            if (sqlite3_step(st) != SQLITE_DONE) std::abort();
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db->Handle(), "COMMIT", nullptr, nullptr, nullptr);
     }
     RecordingDialogs dialogs;
     RecordingWindowManager windowManager;
@@ -245,7 +263,7 @@ void BM_ProgressOpen(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ProgressOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressOpen)->Arg(1)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -301,23 +301,26 @@ TEST_F(TestWindow, AReadOnlyBankIsReportedOnceAndTheTestGoesOnToItsScore) {
         Key('a');
         Enter();
     }
-    // One word for the log during the test, one for the result it could not keep.
-    ASSERT_EQ(Boxes().size(), 2u);
+    // One word for the log during the test, one for the answers it could not keep for
+    // revisiting (once a run), one for the result it could not keep.
+    ASSERT_EQ(Boxes().size(), 3u);
     for (const auto& box : Boxes()) {
         EXPECT_TRUE(box.text.contains(QString::fromStdString(t->DatabaseFile())));
         EXPECT_EQ(box.title, "Test");
     }
     EXPECT_EQ(Boxes()[0].style, kMsgStop);
+    EXPECT_TRUE(Boxes()[1].text.startsWith("Your answers cannot be kept")) << Boxes()[1].text.toStdString();
     EXPECT_EQ(c().Label18->Caption(), "0/20");
     EXPECT_TRUE(Log().empty());
     EXPECT_FALSE(c().Label17->isVisible());  // nothing was logged: no review offered
 
-    // The next test says the log's problem again, once; the results' not again in this run.
+    // The next test says the log's problem again, once; the answers' and the results' not
+    // again in this run.
     c().Command3->click();
     Key('a');
     c().Command4->click();
     c().Command5->click();
-    EXPECT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Boxes().size(), 4u);
     EXPECT_EQ(c().Label18->Caption(), "0/2");
     ::chmod(t->DatabaseFile().c_str(), 0644);
 }
@@ -449,15 +452,15 @@ TEST_F(TestWindow, TheDelayStandsStillUnderTheProgramsOwnMessage) {
     c().Command3->click();
     ASSERT_TRUE(c().Timer1->isActive());
     int boxes = 0;
-    bool timerRanUnderTheBox = true;
+    bool timerRanUnderTheBox = false;
     t->dialogs.onMsgBox = [&](const RecordingDialogs::Call&) {
         ++boxes;
-        timerRanUnderTheBox = c().Timer1->isActive();
+        timerRanUnderTheBox = timerRanUnderTheBox || c().Timer1->isActive();
         QTest::qWait(50);  // events run under a real box, too
     };
     Key('a');
     c().Command4->click();
-    ASSERT_EQ(boxes, 1);
+    ASSERT_EQ(boxes, 2);  // the log, and the answers kept for revisiting
     EXPECT_FALSE(timerRanUnderTheBox);
     EXPECT_TRUE(c().Timer1->isActive());
     EXPECT_GT(c().Timer1->remainingTime(), 9000);

@@ -27,6 +27,19 @@ namespace {
 
 using namespace qz;
 
+// The program on the test services, in English, its bank `bank`; no window shown yet.
+struct BenchProgram {
+    explicit BenchProgram(const bench::Bank& bank)
+        : program(Services{dialogs, windowManager, random, QString::fromStdString(bank.Folder()), [] {}}) {
+        program.globals.LanguageBase = 16;
+        program.globals.DatabasePath = QString::fromStdString(bank.Path());
+    }
+    RecordingDialogs dialogs;
+    RecordingWindowManager windowManager;
+    ScriptedRandom random;
+    Program program;
+};
+
 // The whole program on the test services, left standing in a started test.
 class StartedTest {
 public:
@@ -74,12 +87,8 @@ void BM_ReviewNext(benchmark::State& state) {
         }
         db->CommitTrans();
     }
-    RecordingDialogs dialogs;
-    RecordingWindowManager windowManager;
-    ScriptedRandom random;
-    Program program(Services{dialogs, windowManager, random, QString::fromStdString(bank.Folder()), [] {}});
-    program.globals.LanguageBase = 16;
-    program.globals.DatabasePath = QString::fromStdString(bank.Path());
+    BenchProgram standing(bank);
+    Program& program = standing.program;
     HibatstWindow& w = program.Hibatst();
     w.Show();
     w.Command1_Click();
@@ -100,12 +109,8 @@ BENCHMARK(BM_ReviewNext)->Unit(benchmark::kMicrosecond);
 // The review's Close after a review, over a log of N failed items: the log is emptied.
 void BM_ReviewCloseEmptiesTheLog(benchmark::State& state) {
     bench::Bank bank(schema::kMaxItems);
-    RecordingDialogs dialogs;
-    RecordingWindowManager windowManager;
-    ScriptedRandom random;
-    Program program(Services{dialogs, windowManager, random, QString::fromStdString(bank.Folder()), [] {}});
-    program.globals.LanguageBase = 16;
-    program.globals.DatabasePath = QString::fromStdString(bank.Path());
+    BenchProgram standing(bank);
+    Program& program = standing.program;
     HibatstWindow& w = program.Hibatst();
     for (auto _ : state) {
         state.PauseTiming();
@@ -248,12 +253,8 @@ void BM_ProgressOpen(benchmark::State& state) {
         sqlite3_finalize(st);
         sqlite3_exec(db->Handle(), "COMMIT", nullptr, nullptr, nullptr);
     }
-    RecordingDialogs dialogs;
-    RecordingWindowManager windowManager;
-    ScriptedRandom random;
-    Program program(Services{dialogs, windowManager, random, QString::fromStdString(bank.Folder()), [] {}});
-    program.globals.LanguageBase = 16;
-    program.globals.DatabasePath = QString::fromStdString(bank.Path());
+    BenchProgram standing(bank);
+    Program& program = standing.program;
     ProgressWindow& w = program.Progress();
     for (auto _ : state) {
         w.Show();

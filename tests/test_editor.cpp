@@ -412,10 +412,7 @@ TEST_F(Editor, RefusalsSpeakTheWorkingLanguage) {
 TEST_F(Editor, AReadOnlyBankBrowsesAndSearchesAndRefusesWritesByName) {
     t = std::make_unique<TestProgram>(Items(), true, true);
     ASSERT_EQ(::chmod(t->DatabaseFile().c_str(), 0444), 0);
-    t->StartToMainMenu();
-    Menu().controls().database->SetValue(true);
-    Menu().ok_Click();
-    TestProgram::Settle();
+    OpenFromMainMenu(&QuizoraspWindow::Controls::database);
     Start();
     c().Command7->click();
     EXPECT_EQ(c().Text1->text(), "2");
@@ -442,10 +439,7 @@ TEST_F(Editor, AReadOnlyBankBrowsesAndSearchesAndRefusesWritesByName) {
 TEST_F(Editor, AfterARefusedWriteTheTeacherCanAlwaysLeave) {
     t = std::make_unique<TestProgram>(Items(), true, true);
     ASSERT_EQ(::chmod(t->DatabaseFile().c_str(), 0444), 0);
-    t->StartToMainMenu();
-    Menu().controls().database->SetValue(true);
-    Menu().ok_Click();
-    TestProgram::Settle();
+    OpenFromMainMenu(&QuizoraspWindow::Controls::database);
     Start();
     Type(c().Text4, "x");
     c().Command7->click();

@@ -289,10 +289,7 @@ TEST_F(TestWindow, ScoreRoundsHalvesToEvenAndAnUnroundedHundredHidesTheLink) {
 TEST_F(TestWindow, AReadOnlyBankIsReportedOnceAndTheTestGoesOnToItsScore) {
     t = std::make_unique<TestProgram>(Items());
     ASSERT_EQ(::chmod(t->DatabaseFile().c_str(), 0444), 0);
-    t->StartToMainMenu();
-    Quizorasp().controls().test->SetValue(true);
-    Quizorasp().ok_Click();
-    TestProgram::Settle();
+    OpenFromMainMenu(&QuizoraspWindow::Controls::test);
     ASSERT_TRUE(w().IsLoaded());
     c().mnuNumeroItem[0]->trigger();
     t->random.values = std::deque<double>(30, 0.2);  // serial 2: "a" is wrong every time
@@ -442,10 +439,7 @@ TEST_F(TestWindow, LeavingEndsTheTestAndForgetsItsSettings) {
 TEST_F(TestWindow, TheDelayStandsStillUnderTheProgramsOwnMessage) {
     t = std::make_unique<TestProgram>(Items());
     ASSERT_EQ(::chmod(t->DatabaseFile().c_str(), 0444), 0);
-    t->StartToMainMenu();
-    Quizorasp().controls().test->SetValue(true);
-    Quizorasp().ok_Click();
-    TestProgram::Settle();
+    OpenFromMainMenu(&QuizoraspWindow::Controls::test);
     ASSERT_TRUE(w().IsLoaded());
     c().mnuTiempoItem[0]->trigger();
     t->random.values = std::deque<double>(10, 0.2);  // serial 2: "a" is wrong
@@ -475,10 +469,7 @@ TEST_F(TestWindow, AReadOnlyBankOffersTheReviewOfWhatItsLogHolds) {
     Sql("INSERT INTO hiba1 (hiba, mondat, a, b, c, d, felelet1, felelet2) "
         "VALUES ('B', 'Frase 1 _____.', 'a1', 'b1', 'c1', 'd1', 'sol1', 'A')");
     ASSERT_EQ(::chmod(t->DatabaseFile().c_str(), 0444), 0);
-    t->StartToMainMenu();
-    Quizorasp().controls().test->SetValue(true);
-    Quizorasp().ok_Click();
-    TestProgram::Settle();
+    OpenFromMainMenu(&QuizoraspWindow::Controls::test);
     t->random.values = std::deque<double>(10, 0.2);  // serial 2: "a" is wrong
     c().Command3->click();
     Key('a');
@@ -560,10 +551,7 @@ TEST_F(TestWindow, EnterHeldOnNextKeepsPressingNext) {
 TEST_F(TestWindow, TheFirstFailureRestoresAMissingPlaceholder) {
     t = std::make_unique<TestProgram>(Items());
     Sql("DELETE FROM hiba1");
-    t->StartToMainMenu();
-    Quizorasp().controls().test->SetValue(true);
-    Quizorasp().ok_Click();
-    TestProgram::Settle();
+    OpenFromMainMenu(&QuizoraspWindow::Controls::test);
     t->random.values = std::deque<double>(10, 0.2);  // serial 2: "a" is wrong
     c().Command3->click();
     Key('a');

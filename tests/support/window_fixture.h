@@ -19,6 +19,10 @@ protected:
     void OpenFromMainMenu(std::unique_ptr<TestProgram> program,
                           Option3D* QuizoraspWindow::Controls::*task) {
         t = std::move(program);
+        OpenFromMainMenu(task);
+    }
+    // The same for the program `t` already holds, its bank prepared by the test.
+    void OpenFromMainMenu(Option3D* QuizoraspWindow::Controls::*task) {
         t->StartToMainMenu();
         (Menu().controls().*task)->SetValue(true);
         Menu().ok_Click();
